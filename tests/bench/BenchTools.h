@@ -5,7 +5,8 @@
 // Times the drive tools over a pseudo-terminal against the simulated drive,
 // once with a drive that writes each reply whole and once with one that
 // sends a byte at a time at the rate of a 9600-baud line: the processor time
-// of an open status monitor and of the terminal taking in text, the time
+// of an open status monitor and of the terminal taking in text, each beside
+// a plain reader of the same line in the same run, the time
 // from a typed Enter in the terminal to the command's last byte at the
 // drive, and a burst of 20,000 power-up greetings to each tool that talks
 // to the drive (each burst in a process of its own, so that a crash is
@@ -16,6 +17,10 @@ bool BenchDriveTools();
 // Only the terminal taking in text, paced and unpaced (scripts/bench
 // --terminal): false when the pseudo-terminal could not be set up.
 bool BenchTerminalReceiving();
+
+// Only the status monitor polling, paced and unpaced (scripts/bench
+// --monitor): false when the pseudo-terminal could not be set up.
+bool BenchMonitorPolling();
 
 // Times the motor dialog with 10,000 motors in the database: its first
 // opening to painted and its motor list's drop-down.

@@ -22,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSerialPort>
 #include <QTimer>
 
 #include <algorithm>
@@ -110,8 +111,53 @@ private:
     double m_process;
 };
 
-// The program's share of one core, or -1 when it could not run.
-double benchMonitor(const Line& line)
+// A reader that does nothing but take what arrives (readyRead answered with
+// readAll), on the same kind of line and in the same run as a tool: the
+// figure the tool's share is set beside, since what a shared machine gives
+// one core changes from run to run. The bytes go out a chunk every 100 ms
+// (a paced line then sends each chunk a byte at a time), or with chunk 0
+// all at once (a paced line sends them at its rate). Its share of one core,
+// or -1 when it could not run.
+double benchPlainReader(const Line& line, const QByteArray& bytes, int chunk)
+{
+    BenchDrive drive;
+    if (!drive.isPresent())
+        return -1;
+    QSerialPort reader;
+    reader.setPortName(drive.slavePath());
+    reader.setBaudRate(QSerialPort::Baud9600);
+    if (!reader.open(QIODevice::ReadWrite))
+        return -1;
+    qint64 got = 0;
+    QObject::connect(&reader, &QSerialPort::readyRead, [&] { got += reader.readAll().size(); });
+    WaitSeconds(0.2);
+    const CpuClock cpu(drive);
+    drive.call([&](SimulatedDrive* d, SimulatedTmx*) {
+        d->lineBytesPerSecond = line.bytesPerSecond;
+        if (chunk <= 0)
+            d->send(bytes);
+        else
+            d->sendPaced(bytes, chunk, 100);
+    });
+    const double lineSeconds = static_cast<double>(bytes.size()) / LineRate;
+    WaitUntil([&] { return got >= bytes.size(); }, lineSeconds * 3 + 5);
+    return cpu.programPercent();
+}
+
+// The figure as a multiple of the plain reader's.
+double Ratio(double tool, double plain)
+{
+    return tool >= 0 && plain > 0 ? tool / plain : -1;
+}
+
+struct Share {
+    double tool = -1;
+    double plain = -1;
+};
+
+// The status monitor's share of one core, and the plain reader's on the
+// same bytes (as many, over as long) in the same run.
+Share benchMonitor(const Line& line)
 {
     BenchDrive drive;
     drive.call([&](SimulatedDrive* d, SimulatedTmx* t) {
@@ -120,20 +166,30 @@ double benchMonitor(const Line& line)
     });
     Program program(drive.slavePath());
     if (!program.opened)
-        return -1;
+        return {};
     ExecStatus monitor(program.link);
     monitor.start();
     const int cyclesBefore = monitor.poll().cyclesRun();
+    qint64 sentBefore = 0;
+    drive.call([&](SimulatedDrive* d, SimulatedTmx*) { sentBefore = d->bytesSent; });
     const CpuClock cpu(drive);
     WaitSeconds(MonitorSeconds);
+    Share share;
+    share.tool = cpu.programPercent();
     const int cycles = monitor.poll().cyclesRun() - cyclesBefore;
     const double wall = cpu.wall();
-    std::printf("  %-8s %5.1f s, %3d cycles (%.1f a second): program %5.2f %% of one core, simulated drive %5.2f %%, "
-                "whole process %5.2f %%\n",
-                line.name, wall, cycles, cycles / wall, cpu.programPercent(), cpu.drivePercent(),
+    qint64 sent = 0;
+    drive.call([&](SimulatedDrive* d, SimulatedTmx*) { sent = d->bytesSent - sentBefore; });
+    std::printf("  %-8s %5.1f s, %3d cycles (%.1f a second), %lld bytes from the drive: program %5.2f %% of one "
+                "core, simulated drive %5.2f %%, whole process %5.2f %%\n",
+                line.name, wall, cycles, cycles / wall, static_cast<long long>(sent), share.tool, cpu.drivePercent(),
                 cpu.processPercent());
     monitor.OK_Click();
-    return cpu.programPercent();
+    const int ticks = std::max(1, static_cast<int>(wall * 10));
+    share.plain = benchPlainReader(line, QByteArray(static_cast<int>(sent), 'A'),
+                                   static_cast<int>(std::max<qint64>(1, sent / ticks)));
+    std::printf("  %-8s plain reader of as many bytes over as long: %5.2f %% of one core\n", line.name, share.plain);
+    return share;
 }
 
 QByteArray TerminalText(bool lineEnds, int length)
@@ -162,12 +218,12 @@ QString BoxLines(QString log)
 // The terminal taking in TerminalSeconds of text at the line rate: the
 // paced drive sends it a byte at a time, the unpaced one in a block every
 // 100 ms.
-double benchTerminalReceiving(const Line& line, bool lineEnds)
+Share benchTerminalReceiving(const Line& line, bool lineEnds)
 {
     BenchDrive drive;
     Program program(drive.slavePath());
     if (!program.opened)
-        return -1;
+        return {};
     ActiveTerminal active(program.link);
     TMXterm& term = active.term;
     WaitSeconds(0.2);
@@ -223,7 +279,12 @@ double benchTerminalReceiving(const Line& line, bool lineEnds)
                 static_cast<long long>(atEnd), static_cast<long long>(total), static_cast<long long>(mostBehind),
                 boxUpdates, boxUpdates / sendWall, upToDate ? "matches the log" : "DOES NOT MATCH the log");
     term.session().deactivate();
-    return program_;
+    Share share;
+    share.tool = program_;
+    share.plain = benchPlainReader(line, text, line.bytesPerSecond > 0 ? 0 : LineRate / 10);
+    std::printf("  %-8s %-18s plain reader of the same text: %5.2f %% of one core\n", line.name,
+                lineEnds ? "with line ends" : "without line ends", share.plain);
+    return share;
 }
 
 // Enter typed in the terminal until the command's last byte is at the drive
@@ -434,9 +495,16 @@ void benchGreetingBursts()
     }
 }
 
-void terminalFigures(double* bare, double* ended)
+void monitorFigures(Share* monitor)
 {
-    std::printf("terminal taking in %d bytes of text at %d bytes a second (goal: under 10 %% of one core on the "
+    std::printf("status monitor polling (goal: within 1.5x a plain reader on the paced line)\n");
+    for (int i = 0; i < 2; ++i)
+        monitor[i] = benchMonitor(kLines[i]);
+}
+
+void terminalFigures(Share* bare, Share* ended)
+{
+    std::printf("terminal taking in %d bytes of text at %d bytes a second (goal: within 2x a plain reader on the "
                 "paced line, never behind it)\n",
                 TerminalSeconds * LineRate, LineRate);
     for (int i = 0; i < 2; ++i) {
@@ -447,12 +515,15 @@ void terminalFigures(double* bare, double* ended)
 
 void printHeading()
 {
-    std::printf("program's share of one core              unpaced |   paced  (goal on the paced line)\n");
+    std::printf("program's share of one core, and as a multiple of a plain reader of the same line in the same run\n"
+                "                                             unpaced          |           paced   (goal on the "
+                "paced line)\n");
 }
 
-void printRow(const char* what, const double* f, const char* goal)
+void printRow(const char* what, const Share* f, const char* goal)
 {
-    std::printf("  %-38s %6.2f %% | %6.2f %%  (%s)\n", what, f[0], f[1], goal);
+    std::printf("  %-38s %6.2f %% (%5.2fx) | %6.2f %% (%5.2fx)  (%s)\n", what, f[0].tool, Ratio(f[0].tool, f[0].plain),
+                f[1].tool, Ratio(f[1].tool, f[1].plain), goal);
 }
 
 }  // namespace
@@ -464,12 +535,26 @@ bool BenchTerminalReceiving()
         if (!probe.isPresent())
             return false;
     }
-    double bare[2];
-    double ended[2];
+    Share bare[2];
+    Share ended[2];
     terminalFigures(bare, ended);
     printHeading();
-    printRow("terminal, text without line ends", bare, "under 10 %");
-    printRow("terminal, text with line ends", ended, "under 10 %");
+    printRow("terminal, text without line ends", bare, "within 2x");
+    printRow("terminal, text with line ends", ended, "within 2x");
+    return true;
+}
+
+bool BenchMonitorPolling()
+{
+    {
+        BenchDrive probe;
+        if (!probe.isPresent())
+            return false;
+    }
+    Share monitor[2];
+    monitorFigures(monitor);
+    printHeading();
+    printRow("status monitor polling", monitor, "within 1.5x");
     return true;
 }
 
@@ -493,19 +578,17 @@ bool BenchDriveTools()
                 "writes each reply whole; paced: it sends a byte at a time at %d bytes a second (9600 baud)\n",
                 LineRate);
 
-    std::printf("status monitor polling (goal: program under 2 %% of one core on the paced line)\n");
-    double monitor[2];
-    for (int i = 0; i < 2; ++i)
-        monitor[i] = benchMonitor(kLines[i]);
+    Share monitor[2];
+    monitorFigures(monitor);
 
-    double bare[2];
-    double ended[2];
+    Share bare[2];
+    Share ended[2];
     terminalFigures(bare, ended);
     // The same figures side by side.
     printHeading();
-    printRow("status monitor polling", monitor, "under 2 %");
-    printRow("terminal, text without line ends", bare, "under 10 %");
-    printRow("terminal, text with line ends", ended, "under 10 %");
+    printRow("status monitor polling", monitor, "within 1.5x");
+    printRow("terminal, text without line ends", bare, "within 2x");
+    printRow("terminal, text with line ends", ended, "within 2x");
 
     benchTerminalEnter();
 

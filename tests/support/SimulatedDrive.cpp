@@ -351,6 +351,7 @@ void SimulatedDrive::writeNow(const QByteArray& bytes)
 {
     if (m_gone)
         return;
+    bytesSent += bytes.size();
     if (m_memory) {
         m_memory->feed(bytes, uploadChunk);
         return;

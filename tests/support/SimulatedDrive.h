@@ -94,6 +94,8 @@ public:
 
     // Every byte received, in order.
     QByteArray received;
+    // How many bytes it has put on the line so far.
+    qint64 bytesSent = 0;
     int downloadsTaken = 0;
 
     // On demand: any bytes, a power-up greeting, a 3-byte drive message.
