@@ -102,6 +102,8 @@ EncoderDialog::EncoderDialog(Configurator& configurator, MainWindowServices& mai
     layout->addWidget(prevention);
     layout->addWidget(detection);
     layout->addWidget(standardButtons());
+    // None of its buttons is the keyboard's: Escape keeps what was typed.
+    setEscapeCancels(false);
 
     connect(m_cw, &QRadioButton::toggled, this, [this](bool on) {
         if (on)

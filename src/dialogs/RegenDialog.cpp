@@ -74,6 +74,8 @@ RegenDialog::RegenDialog(Configurator& configurator, MainWindowServices& main)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(standardButtons());
+    // None of its buttons is the keyboard's: Escape keeps what was typed.
+    setEscapeCancels(false);
 
     m_watts->setValue(50);
     m_ohms->setValue(40);
