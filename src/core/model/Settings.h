@@ -45,7 +45,8 @@ struct Settings {
     double IdleDelay = 0.4;             // s
     double LoadInertia = 0.0;           // always kg m2, whatever LoadInertiaUnit says
     std::int16_t LoadInertiaUnit = 1;   // unit the motor dialog shows LoadInertia in
-    double InertiaRatio = 1.0;          // multiple of the rotor inertia, 0..20
+    double InertiaRatio = 1.0;          // multiple of the rotor inertia: the motor dialog
+                                        // takes 0..20, an upload or a file may bring more
     bool InertiaAsRatio = true;
     bool SmoothingOn = true;
     bool DampingOn = true;
