@@ -121,7 +121,7 @@ ExecStatus::ExecStatus(DriveLink& link, QWidget* parent) : QDialog(parent), m_li
     inputGrid->setHorizontalSpacing(12);
     inputGrid->setColumnStretch(4, 1);
     inputFrameLayout->addLayout(LegendRow(ToolPictures::Led(LedPicture::Green), QStringLiteral("InputLegend"),
-                                                QStringLiteral("green"), inputFrame));
+                                          QStringLiteral("green"), inputFrame));
 
     // Outputs: LED, caption, LO, HI per row.
     QGroupBox* outputFrame = MakeFrame(this, QStringLiteral("Frame3"), QStringLiteral("Output Status"));
@@ -149,7 +149,7 @@ ExecStatus::ExecStatus(DriveLink& link, QWidget* parent) : QDialog(parent), m_li
     }
     outputGrid->setColumnStretch(1, 1);
     outputFrameLayout->addLayout(LegendRow(ToolPictures::Led(LedPicture::Orange), QStringLiteral("OutputLegend"),
-                                                 QStringLiteral("orange"), outputFrame));
+                                           QStringLiteral("orange"), outputFrame));
 
     // The lamps of the status and the alarm word, one row per bit.
     const auto lampFrame = [this](const QString& caption, const QString& name, const QString& lampName,
