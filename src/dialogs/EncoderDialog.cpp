@@ -1,5 +1,6 @@
 #include "EncoderDialog.h"
 
+#include "AccessibleState.h"
 #include "Configurator.h"
 #include "DialogControls.h"
 #include "HelpPages.h"
@@ -102,6 +103,8 @@ EncoderDialog::EncoderDialog(Configurator& configurator, MainWindowServices& mai
     layout->addWidget(prevention);
     layout->addWidget(detection);
     layout->addWidget(standardButtons());
+    // None of its buttons is the keyboard's: Escape keeps what was typed.
+    setEscapeCancels(false);
 
     connect(m_cw, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
@@ -132,6 +135,8 @@ void EncoderDialog::showDiagram(const QString& name)
 {
     m_diagram = name;
     m_picture->setPixmap(PicturePixmap(name, DiagramSize));
+    SetShownValue(*m_picture, name == ALeadsDiagram ? QStringLiteral("Ch A leads Ch B, shaft turning ccw")
+                                                    : QStringLiteral("Ch B leads Ch A, shaft turning ccw"));
 }
 
 EncoderForm EncoderDialog::form() const

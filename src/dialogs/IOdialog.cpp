@@ -159,6 +159,8 @@ IOdialog::IOdialog(Configurator& configurator, MainWindowServices& main)
     columns->addLayout(right);
 
     QWidget* buttons = standardButtons();
+    // None of its buttons is the keyboard's: Escape keeps what was typed.
+    setEscapeCancels(false);
     QPushButton* wiring = MakeButton(buttons, QStringLiteral("Wiring"), QStringLiteral("Wiring..."));
     buttons->layout()->addWidget(wiring);
     connect(wiring, &QPushButton::clicked, this, &IOdialog::Wiring_Click);

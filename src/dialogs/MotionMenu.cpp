@@ -47,11 +47,6 @@ constexpr int CancelHeight = 915;
 constexpr int WindowWidth = 2760 + ButtonWidth + 120;
 constexpr int WindowHeight = 3120 + CancelHeight + 60;
 
-QRect TwipsRect(int left, int top, int width, int height)
-{
-    return {Twips(left), Twips(top), Twips(width), Twips(height)};
-}
-
 QIcon MenuPicture(const char* name)
 {
     const QSize size(MenuButton::PictureSize, MenuButton::PictureSize);

@@ -1,5 +1,6 @@
 #include "MotorDialog.h"
 
+#include "AccessibleState.h"
 #include "Configurator.h"
 #include "DialogControls.h"
 #include "HelpPages.h"
@@ -28,6 +29,13 @@
 #include <algorithm>
 
 namespace {
+
+// What the More/Less button says besides its caption: whether the lead
+// angle rows of the motor specs are open.
+QString MoreSpecsState(bool open)
+{
+    return open ? QStringLiteral("Max lead angle and speed shown") : QStringLiteral("Max lead angle and speed hidden");
+}
 
 QLabel* valueLabel(const QString& name, QWidget* parent)
 {
@@ -103,8 +111,8 @@ MotorDialog::MotorDialog(Configurator& configurator, MainWindowServices& main)
                                  "OtherRPS", "OtherMore"};
     FrameMotorSpecs = specFrame(QStringLiteral("FrameMotorSpecs"), dbNames, m_specs);
     FrameOtherMotor = specFrame(QStringLiteral("FrameOtherMotor"), otherNames, m_other);
-    MoreOrLess = MakeButton(this, QStringLiteral("MoreOrLess"), QStringLiteral("More"),
-                            QStringLiteral("More or less motor specs"));
+    MoreOrLess = MakeButton(this, QStringLiteral("MoreOrLess"), QStringLiteral("More"));
+    SetShownValue(*MoreOrLess, MoreSpecsState(false));
 
     // Running current, amps; the slider in hundredths.
     auto* runFrame = new QGroupBox(QStringLiteral("Running Current"), this);
@@ -414,7 +422,10 @@ void MotorDialog::MoreOrLess_Click()
     const bool more = MoreOrLess->text() == QStringLiteral("More");
     m_specs.more->setVisible(more);
     m_other.more->setVisible(more);
-    MoreOrLess->setText(more ? QStringLiteral("Less") : QStringLiteral("More"));
+    const QString caption = more ? QStringLiteral("Less") : QStringLiteral("More");
+    MoreOrLess->setText(caption);
+    MoreOrLess->setAccessibleName(caption);
+    SetShownValue(*MoreOrLess, MoreSpecsState(more));
     adjustSize();
 }
 

@@ -20,7 +20,6 @@ public:
     NumberBox(const QString& name, const QString& accessibleName, BoxRule rule, QWidget* parent = nullptr);
 
     const BoxRule& rule() const { return m_rule; }
-    void setRule(BoxRule rule) { m_rule = std::move(rule); }
 
     // Shows a value as the box shows numbers (no clamping: the opener fills
     // what the settings hold).

@@ -1,5 +1,6 @@
 #include "RegenDialog.h"
 
+#include "AccessibleState.h"
 #include "Configurator.h"
 #include "DialogControls.h"
 #include "HelpPages.h"
@@ -53,6 +54,7 @@ RegenDialog::RegenDialog(Configurator& configurator, MainWindowServices& main)
         row.box->setFixedWidth(70);
         QLabel* fixed = MakeLabel(frame, QString::fromLatin1(row.labelName), row.fixed);
         fixed->setAccessibleName(QStringLiteral("Internal resistor ") + QString::fromLatin1(row.unit));
+        SetShownValue(*fixed, row.fixed);
         fixed->setFixedWidth(70);
         fixed->setMinimumHeight(row.box->sizeHint().height());  // no jump when they swap
         fixed->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -74,6 +76,8 @@ RegenDialog::RegenDialog(Configurator& configurator, MainWindowServices& main)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(standardButtons());
+    // None of its buttons is the keyboard's: Escape keeps what was typed.
+    setEscapeCancels(false);
 
     m_watts->setValue(50);
     m_ohms->setValue(40);

@@ -147,6 +147,10 @@ void SettingsDialog::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    if (event->key() == Qt::Key_Escape && !m_escapeCancels) {
+        event->accept();
+        return;
+    }
     QDialog::keyPressEvent(event);
 }
 

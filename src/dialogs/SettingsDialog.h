@@ -82,8 +82,11 @@ protected:
     // "cmdHelp"); Help is left out when the dialog has no page. No button
     // takes the keyboard's Enter (Enter in a number box leaves the dialog
     // open and the typed text as it stands until the box is left); Escape
-    // is Cancel.
+    // is Cancel unless the dialog says otherwise (setEscapeCancels).
     QWidget* standardButtons();
+    // false: no button is the keyboard's cancel button either, and Escape
+    // leaves the dialog open with what was typed in it.
+    void setEscapeCancels(bool cancels) { m_escapeCancels = cancels; }
 
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -99,5 +102,6 @@ private:
     QString m_helpPage;
     int m_block;
     bool m_loaded = false;
+    bool m_escapeCancels = true;
     QList<NumberBox*> m_boxes;
 };

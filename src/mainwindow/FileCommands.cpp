@@ -13,21 +13,19 @@ namespace {
 
 const char* const FileFilter = "Configurator Files (*.cnf)";
 
-QString ShowFileDialog(QWidget* window, FileCommands::Dialog dialog, const QString& folder)
+QFileDialog* MakeFileDialog(QWidget* window, FileCommands::Dialog dialog)
 {
-    QFileDialog d(window, QString(), folder, QString::fromLatin1(FileFilter));
-    d.setDefaultSuffix(QStringLiteral("cnf"));
+    auto* d = new QFileDialog(window, QString(), QString(), QString::fromLatin1(FileFilter));
+    d->setDefaultSuffix(QStringLiteral("cnf"));
     if (dialog == FileCommands::Dialog::Save) {
         // The dialog asks before it overwrites an existing file.
-        d.setAcceptMode(QFileDialog::AcceptSave);
-        d.setFileMode(QFileDialog::AnyFile);
+        d->setAcceptMode(QFileDialog::AcceptSave);
+        d->setFileMode(QFileDialog::AnyFile);
     } else {
-        d.setAcceptMode(QFileDialog::AcceptOpen);
-        d.setFileMode(QFileDialog::ExistingFile);
+        d->setAcceptMode(QFileDialog::AcceptOpen);
+        d->setFileMode(QFileDialog::ExistingFile);
     }
-    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
-        return QString();
-    return d.selectedFiles().constFirst();
+    return d;
 }
 
 }  // namespace
@@ -39,7 +37,27 @@ FileCommands::FileCommands(QWidget* window, Configurator& configurator, Prompt& 
       m_prompt(prompt),
       m_startFolder(QCoreApplication::applicationDirPath())
 {
-    m_chooser = [this](Dialog dialog, const QString& folder) { return ShowFileDialog(m_window, dialog, folder); };
+    m_chooser = [this](Dialog dialog, const QString& folder) { return showFileDialog(dialog, folder); };
+}
+
+FileCommands::~FileCommands()
+{
+    delete m_openDialog;
+    delete m_saveDialog;
+}
+
+QString FileCommands::showFileDialog(Dialog dialog, const QString& folder)
+{
+    QPointer<QFileDialog>& kept = dialog == Dialog::Save ? m_saveDialog : m_openDialog;
+    if (!kept)
+        kept = MakeFileDialog(m_window, dialog);
+    QFileDialog& d = *kept;
+    // Each opening starts in the folder given, with no file name.
+    d.setDirectory(folder);
+    d.selectFile(QString());
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
+        return QString();
+    return d.selectedFiles().constFirst();
 }
 
 QString FileCommands::CurrentFile() const

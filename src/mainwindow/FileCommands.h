@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <functional>
 
 class Configurator;
 class Prompt;
+class QFileDialog;
 class QWidget;
 
 // The File menu's Open, Save and Save As: the configuration file dialogs,
@@ -15,8 +17,10 @@ class FileCommands : public QObject {
     Q_OBJECT
 public:
     FileCommands(QWidget* window, Configurator& configurator, Prompt& prompt, QObject* parent = nullptr);
+    ~FileCommands() override;
 
-    // Asks the user for a file: the open or the save dialog by default. An
+    // Asks the user for a file: the open or the save dialog by default,
+    // each made at its first use and kept, as the program's windows are. An
     // empty result means the dialog was cancelled. Tests put their own in.
     enum class Dialog { Open, Save };
     using FileChooser = std::function<QString(Dialog, const QString& folder)>;
@@ -45,10 +49,14 @@ private:
     QString programVersion() const;
     bool writeTo(const QString& path);
     QString choose(Dialog dialog) const;
+    QString showFileDialog(Dialog dialog, const QString& folder);
 
     QWidget* m_window;
     Configurator& m_configurator;
     Prompt& m_prompt;
     FileChooser m_chooser;
     QString m_startFolder;
+    // Children of the window; they go with it or with these commands.
+    QPointer<QFileDialog> m_openDialog;
+    QPointer<QFileDialog> m_saveDialog;
 };

@@ -537,7 +537,14 @@ void MainForm::Encoder_Click() { RunHook(m_hooks.showEncoderDialog); }
 void MainForm::IO_Click() { RunHook(m_hooks.showIODialog); }
 void MainForm::Regen_Click() { RunHook(m_hooks.showRegenDialog); }
 void MainForm::Upload_Click() { m_transfer.Upload_Click(); }
-void MainForm::Download_Click() { m_transfer.Download_Click(); }
+void MainForm::Download_Click()
+{
+    const bool stallPrevent = m_cfg.settings().StallPrevent;
+    m_transfer.Download_Click();
+    // Step positioning has no stall prevention: the download cleared it.
+    if (m_cfg.settings().StallPrevent != stallPrevent && m_summary->isRefreshed(SummaryBlocks::EncoderBlock))
+        refreshSummaryBlock(SummaryBlocks::EncoderBlock);
+}
 
 void MainForm::Motion_Click(bool shiftHeld)
 {

@@ -13,14 +13,21 @@ PrintCommand::PrintCommand(QWidget* window, Configurator& configurator, Prompt& 
     : QObject(parent), m_window(window), m_configurator(configurator), m_prompt(prompt)
 {
     m_chooser = [this](QPrinter& printer) {
-        SummaryPrintDialog dialog(&printer, m_window);
-        if (dialog.exec() != QDialog::Accepted)
+        if (!m_dialog)
+            m_dialog = new SummaryPrintDialog(&printer, m_window);
+        if (m_dialog->exec() != QDialog::Accepted)
             return false;
         // The summary is printed whole, whatever range the printer was left with.
         printer.setPrintRange(QPrinter::AllPages);
         printer.setFromTo(0, 0);
         return true;
     };
+}
+
+// The dialog goes before the printer it sets up.
+PrintCommand::~PrintCommand()
+{
+    delete m_dialog;
 }
 
 PrintoutInput PrintCommand::printoutInput() const
@@ -51,10 +58,13 @@ bool PrintCommand::printOn(QPrinter& printer)
 
 void PrintCommand::MenuPrint_Click()
 {
-    QPrinter printer(QPrinter::HighResolution);
-    if (!m_chooser(printer))
+    // One printer for the run: the kept dialog sets it up, and it keeps the
+    // user's choice of printer for the next print.
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (!m_chooser(*m_printer))
         return;
     // Let the dialog's area repaint before the page is composed.
     QCoreApplication::processEvents();
-    printOn(printer);
+    printOn(*m_printer);
 }

@@ -3,12 +3,15 @@
 #include "Printout.h"
 
 #include <QObject>
+#include <QPointer>
 #include <functional>
+#include <memory>
 
 class Configurator;
 class Prompt;
 class QPrinter;
 class QWidget;
+class SummaryPrintDialog;
 
 // File, Print: the print dialog, then the configuration summary on the
 // chosen printer. The platform's print-to-file (PDF) choice stays offered:
@@ -18,9 +21,11 @@ class PrintCommand : public QObject {
     Q_OBJECT
 public:
     PrintCommand(QWidget* window, Configurator& configurator, Prompt& prompt, QObject* parent = nullptr);
+    ~PrintCommand() override;
 
     // Sets up the printer with the user; false when cancelled. The print
-    // dialog by default; tests put their own in.
+    // dialog by default, made at its first use and kept with its printer,
+    // as the program's windows are; tests put their own in.
     using PrinterChooser = std::function<bool(QPrinter&)>;
     void setPrinterChooser(PrinterChooser chooser) { m_chooser = std::move(chooser); }
 
@@ -37,4 +42,8 @@ private:
     Configurator& m_configurator;
     Prompt& m_prompt;
     PrinterChooser m_chooser;
+    // The printer the dialog sets up, and the dialog, a child of the window
+    // that goes with it or with this command.
+    std::unique_ptr<QPrinter> m_printer;
+    QPointer<SummaryPrintDialog> m_dialog;
 };

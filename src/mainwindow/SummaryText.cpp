@@ -113,7 +113,7 @@ SummaryLines EncoderSummary(const Settings& s)
     QString stall;
     if (s.StallDetect)
         stall = QStringLiteral("Fault drive if motor stalls");
-    else if (!(s.OperatingMode == 3 && s.ControlMode == 7))  // stand-alone step positioning ignores it
+    else if (!IsStepPositioning(s))  // the drive ignores it there
         stall = QStringLiteral("Prevent stalls by limiting torque demand to %1%").arg(s.MaxTorquePct);
     return {MergedLine(QStringLiteral("Encoder:")),
             {QString::number(s.EncoderCounts), QStringLiteral("Counts/rev")},

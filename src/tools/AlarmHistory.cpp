@@ -24,11 +24,6 @@ constexpr int HeadingTop = 120;
 constexpr int CaptionLeft = 60;
 constexpr int CaptionWidth = FirstLampLeft - CaptionLeft - 60;
 
-QRect TwipsRect(int left, int top, int width, int height)
-{
-    return {Twips(left), Twips(top), Twips(width), Twips(height)};
-}
-
 }  // namespace
 
 AlarmHistory::AlarmHistory(FaultCommands& faults, QWidget* parent) : QDialog(parent), m_faults(faults)

@@ -57,14 +57,19 @@ QPixmap LedPixmap(const QString& picture)
     return ToolPictures::Led(LedPicture::Black);
 }
 
-// The picture of a lit LED and what it means.
-QHBoxLayout* LegendRow(const QPixmap& picture, QWidget* parent)
+// The picture of a lit LED and what it means; a screen reader reads the
+// picture as the legend it is.
+QHBoxLayout* LegendRow(const QPixmap& picture, const QString& name, const QString& colour, QWidget* parent)
 {
+    const QString meaning = QStringLiteral("= low (closed)");
     auto* led = new QLabel(parent);
+    led->setObjectName(name);
     led->setPixmap(picture);
+    led->setAccessibleName(QStringLiteral("Legend: %1 LED").arg(colour));
+    SetShownValue(*led, meaning);
     auto* row = new QHBoxLayout;
     row->addWidget(led);
-    row->addWidget(new QLabel(QStringLiteral("= low (closed)"), parent));
+    row->addWidget(new QLabel(meaning, parent));
     row->addStretch();
     return row;
 }
@@ -115,7 +120,8 @@ ExecStatus::ExecStatus(DriveLink& link, QWidget* parent) : QDialog(parent), m_li
     // the X column moves to the left edge when the IN column is hidden.
     inputGrid->setHorizontalSpacing(12);
     inputGrid->setColumnStretch(4, 1);
-    inputFrameLayout->addLayout(LegendRow(ToolPictures::Led(LedPicture::Green), inputFrame));
+    inputFrameLayout->addLayout(LegendRow(ToolPictures::Led(LedPicture::Green), QStringLiteral("InputLegend"),
+                                          QStringLiteral("green"), inputFrame));
 
     // Outputs: LED, caption, LO, HI per row.
     QGroupBox* outputFrame = MakeFrame(this, QStringLiteral("Frame3"), QStringLiteral("Output Status"));
@@ -142,7 +148,8 @@ ExecStatus::ExecStatus(DriveLink& link, QWidget* parent) : QDialog(parent), m_li
         m_outputRows << OutputRow{l, label, lo, hi};
     }
     outputGrid->setColumnStretch(1, 1);
-    outputFrameLayout->addLayout(LegendRow(ToolPictures::Led(LedPicture::Orange), outputFrame));
+    outputFrameLayout->addLayout(LegendRow(ToolPictures::Led(LedPicture::Orange), QStringLiteral("OutputLegend"),
+                                           QStringLiteral("orange"), outputFrame));
 
     // The lamps of the status and the alarm word, one row per bit.
     const auto lampFrame = [this](const QString& caption, const QString& name, const QString& lampName,

@@ -1,5 +1,6 @@
 #include "Harmonizer.h"
 
+#include "AccessibleState.h"
 #include "DialogControls.h"
 #include "FormHelpers.h"
 #include "Twips.h"
@@ -29,7 +30,6 @@ Harmonizer::Harmonizer(DriveLink& link, QWidget* parent) : QDialog(parent), m_wi
     m_frame->setObjectName(QStringLiteral("SliderFrame"));
     m_param = new QLabel(QStringLiteral("0"), m_frame);
     m_param->setObjectName(QStringLiteral("lblParam"));
-    m_param->setAccessibleName(QStringLiteral("Value"));
     m_param->setMinimumWidth(Twips(800));
     m_param->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_rps = new QLabel(QStringLiteral("rev/sec"), m_frame);
@@ -117,6 +117,10 @@ void Harmonizer::render()
     m_param->setText(v.param);
     m_param->setEnabled(v.paramEnabled);
     m_rps->setVisible(v.rpsShown);
+    // Read as what it is, the step's quantity, and the value it shows with
+    // its unit.
+    m_param->setAccessibleName(v.frameCaption);
+    SetShownValue(*m_param, v.rpsShown ? v.param + QLatin1Char(' ') + m_rps->text() : v.param);
     {
         // Range and value are the program's: the wizard sends what it puts
         // on the slider itself, once, so the slider must not report it.

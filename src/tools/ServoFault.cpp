@@ -31,11 +31,6 @@ constexpr int LeftCaptionWidth = 1320 - 2 * CaptionGap;
 constexpr int RightCaptionLeft = 1560 + LampSize + CaptionGap;
 constexpr int RightCaptionWidth = FrameWidth - RightCaptionLeft - CaptionGap;
 
-QRect TwipsRect(int left, int top, int width, int height)
-{
-    return {Twips(left), Twips(top), Twips(width), Twips(height)};
-}
-
 }  // namespace
 
 ServoFault::ServoFault(FaultCommands& faults, QWidget* parent) : QDialog(parent), m_faults(faults)

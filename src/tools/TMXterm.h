@@ -21,7 +21,10 @@ class QPlainTextEdit;
 // The log box is brought up to date at most every ShowIntervalMs while text
 // keeps coming (at once when it has been quiet), not once per byte: laying
 // out a long line and repainting for every byte would cost more than a
-// processor core can give. What the box shows is always the log as it was.
+// processor core can give, and more often than ten times a second costs
+// more than reading the line itself. The end of the text is on show at
+// most ShowIntervalMs after it came. What the box shows is always the log
+// as it was.
 class TMXterm : public QWidget {
     Q_OBJECT
 public:
@@ -32,7 +35,7 @@ public:
     // Shows the terminal and makes it the active window.
     void open();
 
-    static constexpr int ShowIntervalMs = 40;
+    static constexpr int ShowIntervalMs = 100;
 
     TerminalSession& session() { return m_session; }
     HistoryBox* history() const { return m_history; }

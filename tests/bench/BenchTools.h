@@ -26,6 +26,11 @@ bool BenchMonitorPolling();
 // opening to painted and its motor list's drop-down.
 void BenchMotorDialog();
 
+// Times File > Open..., Save As... and Print... from the menu entry to the
+// dialog's first paint, the first opening and the later ones of one run
+// (scripts/bench --dialogs).
+void BenchFileDialogs();
+
 // Peak memory with every window of the program opened once, measured in a
 // process of its own (this program started again). Called first in main:
 // in that process it measures, prints and returns its exit code (0 or

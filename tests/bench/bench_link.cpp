@@ -167,9 +167,11 @@ int main(int argc, char* argv[])
     // monitor's figures, for a quick look at them.
     const bool terminalOnly = argc > 1 && std::strcmp(argv[1], "--terminal") == 0;
     const bool monitorOnly = argc > 1 && std::strcmp(argv[1], "--monitor") == 0;
+    // "--dialogs": only the File menu dialogs' opening times.
+    const bool dialogsOnly = argc > 1 && std::strcmp(argv[1], "--dialogs") == 0;
     // First, before anything of this process counts: peak memory of the
     // whole program, in a process of its own.
-    if (!burstChild && !terminalOnly && !monitorOnly)
+    if (!burstChild && !terminalOnly && !monitorOnly && !dialogsOnly)
         if (const int child = BenchMemory(argc, argv); child >= 0)
             return child;
     // The drive tools' windows are drawn off screen unless asked otherwise.
@@ -179,6 +181,10 @@ int main(int argc, char* argv[])
     int childExit = 0;
     if (RunGreetingBurstIfAsked(QCoreApplication::arguments(), &childExit))
         return childExit;
+    if (dialogsOnly) {
+        BenchFileDialogs();
+        return 0;
+    }
     if (terminalOnly || monitorOnly) {
         if (terminalOnly ? BenchTerminalReceiving() : BenchMonitorPolling())
             return 0;
@@ -243,6 +249,7 @@ int main(int argc, char* argv[])
 
     benchMotorStore(runs);
     BenchMotorDialog();
+    BenchFileDialogs();
     if (!BenchDriveTools()) {
         std::fprintf(stderr, "drive tools: no pseudo-terminal\n");
         return 1;

@@ -270,14 +270,19 @@ Share benchTerminalReceiving(const Line& line, bool lineEnds)
     const double driveCpu = cpu.drivePercent();
     const double process = cpu.processPercent();
     const qint64 atEnd = handled;
-    WaitSeconds(0.1);
-    const bool upToDate = term.history()->shownText() == BoxLines(term.session().log());
+    // From the last byte taken in until the box shows the end of the text.
+    QElapsedTimer sinceLastByte;
+    sinceLastByte.start();
+    const bool upToDate =
+        WaitUntil([&] { return term.history()->toPlainText() == BoxLines(term.session().log()); }, 1.0);
+    const double endShownMs = sinceLastByte.nsecsElapsed() / 1e6;
     std::printf("  %-8s %-18s %5.1f s: program %5.2f %% of one core (simulated drive %5.2f %%, whole process "
                 "%5.2f %%); shown %lld of %lld bytes sent, at most %lld behind the line; %d box updates "
-                "(%.0f a second); box %s\n",
+                "(%.0f a second); box %s, its end shown %.0f ms after the last byte (goal: within 150 ms)\n",
                 line.name, lineEnds ? "with line ends" : "without line ends", sendWall, program_, driveCpu, process,
                 static_cast<long long>(atEnd), static_cast<long long>(total), static_cast<long long>(mostBehind),
-                boxUpdates, boxUpdates / sendWall, upToDate ? "matches the log" : "DOES NOT MATCH the log");
+                boxUpdates, boxUpdates / sendWall, upToDate ? "matches the log" : "DOES NOT MATCH the log",
+                endShownMs);
     term.session().deactivate();
     Share share;
     share.tool = program_;

@@ -1,7 +1,8 @@
 // What every settings dialog does alike, whoever built it: its caption and
 // the keyboard: Enter in a number box presses no button (the dialog stays
 // open, nothing is written), Enter on a focused button presses that button,
-// Escape is Cancel.
+// Escape is Cancel, except in the three dialogs none of whose buttons is
+// the keyboard's, where it does nothing.
 
 #include "EditMotor.h"
 #include "MainFormRig.h"
@@ -86,20 +87,22 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("title");
-        QTest::newRow("motor") << "MotorDialog" << "Motor";
-        QTest::newRow("custom motor") << "EditMotor" << "Define Custom Motor";
-        QTest::newRow("encoder") << "EncoderDialog" << "Encoder Feedback (optional)";
-        QTest::newRow("I/O") << "IOdialog" << "I/O Configuration";
-        QTest::newRow("regen") << "RegenDialog" << "Regen Clamp";
-        QTest::newRow("step input") << "PulseDirDialog" << "Pulse & Direction Control";
-        QTest::newRow("velocity") << "VelocityDialog" << "Velocity Control Mode";
-        QTest::newRow("advanced analog") << "AdvancedSettings" << "Advanced Analog Settings";
-        QTest::newRow("TMX") << "TMXdialog" << "TMX Configuration";
+        QTest::addColumn<bool>("escapeCancels");
+        QTest::newRow("motor") << "MotorDialog" << "Motor" << true;
+        QTest::newRow("custom motor") << "EditMotor" << "Define Custom Motor" << true;
+        QTest::newRow("encoder") << "EncoderDialog" << "Encoder Feedback (optional)" << false;
+        QTest::newRow("I/O") << "IOdialog" << "I/O Configuration" << false;
+        QTest::newRow("regen") << "RegenDialog" << "Regen Clamp" << false;
+        QTest::newRow("step input") << "PulseDirDialog" << "Pulse & Direction Control" << true;
+        QTest::newRow("velocity") << "VelocityDialog" << "Velocity Control Mode" << true;
+        QTest::newRow("advanced analog") << "AdvancedSettings" << "Advanced Analog Settings" << true;
+        QTest::newRow("TMX") << "TMXdialog" << "TMX Configuration" << true;
     }
     void everyDialog()
     {
         QFETCH(QString, name);
         QFETCH(QString, title);
+        QFETCH(bool, escapeCancels);
         Rig rig;
         SettingsDialog* d = rig.open(name);
         QVERIFY(d);
@@ -118,9 +121,16 @@ private slots:
         QVERIFY(d->isVisible());
         QVERIFY(!rig.cfg.state().SettingsChanged);
 
-        // Escape is Cancel: hidden, nothing written.
+        // Escape is Cancel (hidden, nothing written), or does nothing: the
+        // dialog stays open with the typed text.
+        box->setFocus();
+        box->end(false);
+        QTest::keyClicks(box, QStringLiteral("5"));
+        const QString typed = box->text();
         QTest::keyClick(box, Qt::Key_Escape);
-        QVERIFY(!d->isVisible());
+        QCOMPARE(d->isVisible(), !escapeCancels);
+        if (!escapeCancels)
+            QCOMPARE(box->text(), typed);
         QVERIFY(!rig.cfg.state().SettingsChanged);
 
         // Enter on a focused Cancel cancels (nothing written); on a focused

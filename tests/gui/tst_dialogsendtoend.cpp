@@ -9,6 +9,7 @@
 #include "IOdialog.h"
 #include "MainFormRig.h"
 #include "NumberBox.h"
+#include "Printout.h"
 #include "RegenDialog.h"
 #include "SettingsDialogs.h"
 #include "SimulatedDrive.h"
@@ -172,35 +173,44 @@ private slots:
         QVERIFY(io.findChild<QRadioButton*>("optBrakeOpen")->isChecked());
     }
 
-    // In stand-alone step positioning the drive does not use stall
-    // prevention: the image leaves it off, but the user's choice stays in
-    // the settings and the dialog, ready for a velocity mode.
-    void stallPreventionInStepPositioning()
+    // In stand-alone step positioning the drive has no stall prevention:
+    // a download switches it off in the image and in the configuration, so
+    // that the summary, the printout and a saved file say what the drive
+    // got. In velocity mode it is sent and kept.
+    void stallPreventionAfterADownload_data()
     {
+        QTest::addColumn<int>("controlMode");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("step positioning") << 7 << false;
+        QTest::newRow("velocity") << 11 << true;
+    }
+    void stallPreventionAfterADownload()
+    {
+        QFETCH(int, controlMode);
+        QFETCH(bool, kept);
         PtyProgram p;
         Settings& s = p.rig.cfg.settings();
-        QCOMPARE(s.OperatingMode, 3);
-        QCOMPARE(s.ControlMode, 7);
+        s.ControlMode = controlMode;
         RunHook(p.rig.main.hooks().showEncoderDialog);
         EncoderDialog& enc = p.dialogs.encoderDialog();
         click(enc, "chkCorrect");
-        p.rig.main.Download_Click();  // presses the open dialog's OK first
+        click(enc, "cmdOK");
+        QVERIFY(s.StallPrevent);
+        QCOMPARE(p.rig.main.summary().cellText(20, 0), QStringLiteral("Encoder:"));
+
+        p.rig.main.Download_Click();
         QCOMPARE(p.rig.prompt.titles(), QStringList());
         QCOMPARE(p.drive.downloadsTaken, 1);
-        QCOMPARE(ImageWord(p.drive.image, 20) & 2, 0);
-        QVERIFY(s.StallPrevent);
+        QCOMPARE((ImageWord(p.drive.image, 20) & 2) != 0, kept);
+        QCOMPARE(s.StallPrevent, kept);
         QVERIFY(!p.rig.cfg.state().SettingsChanged);
+        QCOMPARE(p.rig.main.summary().cellText(20, 0),
+                 kept ? QStringLiteral("Encoder:") : QStringLiteral("Encoder: not used"));
+        PrintoutInput print;
+        print.settings = s;
+        QCOMPARE(PrintoutText(ComposePrintout(print)).contains(QLatin1String("Auto adjust move parameters")), kept);
         RunHook(p.rig.main.hooks().showEncoderDialog);
-        QVERIFY(enc.findChild<QCheckBox*>("chkCorrect")->isChecked());
-        enc.OK_Click();
-        // The summary shows no prevention line in this mode.
-        QCOMPARE(p.rig.main.summary().cellText(22, 0), QString());
-
-        // Switched to velocity, the next download sends it.
-        s.ControlMode = 11;
-        p.rig.main.Download_Click();
-        QCOMPARE(p.drive.downloadsTaken, 2);
-        QCOMPARE(ImageWord(p.drive.image, 20) & 2, 2);
+        QCOMPARE(enc.findChild<QCheckBox*>("chkCorrect")->isChecked(), kept);
     }
 
     // "Show history..." reads the drive's alarm history and shows it, as the

@@ -322,6 +322,11 @@ void TestDriveTools::monitorReadsAloud()
     QCOMPARE(AccessibleDescription(widget(QStringLiteral("MotorSpeed"))), QStringLiteral("0.00"));
     QCOMPARE(AccessibleName(monitor.encoderCount()), QStringLiteral("Encoder Count"));
     QCOMPARE(AccessibleDescription(monitor.encoderCount()), QStringLiteral("0"));
+    // The legend LEDs are heard as the legend they are.
+    QCOMPARE(AccessibleName(widget(QStringLiteral("InputLegend"))), QStringLiteral("Legend: green LED"));
+    QCOMPARE(AccessibleDescription(widget(QStringLiteral("InputLegend"))), QStringLiteral("= low (closed)"));
+    QCOMPARE(AccessibleName(widget(QStringLiteral("OutputLegend"))), QStringLiteral("Legend: orange LED"));
+    QCOMPARE(AccessibleDescription(widget(QStringLiteral("OutputLegend"))), QStringLiteral("= low (closed)"));
 
     // The drive's state changes; what is read follows what is shown.
     rig.tmx.alarmWord = 0;

@@ -1,3 +1,4 @@
+#include "AccessibleName.h"
 #include "EncoderDialog.h"
 #include "MainFormRig.h"
 #include "NumberBox.h"
@@ -143,7 +144,13 @@ private slots:
         QVERIFY(!prevent->isChecked() && !detect->isChecked());
         QTest::mouseClick(rig.child<QRadioButton>("optCW"), Qt::LeftButton);
         QCOMPARE(rig.d.diagram(), QStringLiteral("EncoderPhaseBA"));
-        QVERIFY(!rig.child<QLabel>("DC7encpic")->pixmap().isNull());
+        auto* diagram = rig.child<QLabel>("DC7encpic");
+        QVERIFY(!diagram->pixmap().isNull());
+        // A screen reader hears which channel leads in the diagram shown.
+        QCOMPARE(AccessibleName(diagram), QStringLiteral("Encoder phase diagram"));
+        QCOMPARE(AccessibleDescription(diagram), QStringLiteral("Ch B leads Ch A, shaft turning ccw"));
+        QTest::mouseClick(rig.child<QRadioButton>("optCCW"), Qt::LeftButton);
+        QCOMPARE(AccessibleDescription(diagram), QStringLiteral("Ch A leads Ch B, shaft turning ccw"));
         rig.box("txtEncCounts")->setText(QStringLiteral("1001"));
         QCOMPARE(rig.child<QLabel>("lblLines")->text(), QStringLiteral("counts/turn (250.25 lines)"));
     }

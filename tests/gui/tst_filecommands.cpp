@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QPointer>
 #include <QTimer>
 #include <QSignalSpy>
 #include <QTest>
@@ -331,6 +333,38 @@ void TestFileCommands::fileDialogs()
         QVERIFY(confirmsOverwrite);
     QVERIFY(files.CurrentFile().isEmpty());
     QVERIFY(f.prompt.messages.isEmpty());
+
+    // Kept for the next opening, which starts in the folder of that moment
+    // with no file name, whatever was typed before.
+    QPointer<QFileDialog> first;
+    QString secondFolder;
+    QString secondName = QStringLiteral("not shown");
+    bool same = false;
+    QTimer::singleShot(0, [&] {
+        first = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        QVERIFY(first);
+        first->selectFile(QStringLiteral("typed.cnf"));
+        first->reject();
+    });
+    const auto open = [&] { save ? files.DoSaveAs() : (files.MenuOpen_Click(), false); };
+    open();
+    QVERIFY(first);
+    const QString sub = QDir(f.dir.path()).absoluteFilePath(QStringLiteral("sub"));
+    QVERIFY(QDir().mkpath(sub));
+    files.setStartFolder(sub);
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        QVERIFY(d);
+        same = d == first;
+        secondFolder = d->directory().absolutePath();
+        if (auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            secondName = name->text();
+        d->reject();
+    });
+    open();
+    QVERIFY(same);
+    QCOMPARE(secondFolder, sub);
+    QCOMPARE(secondName, QString());
 }
 
 void TestFileCommands::badFilesChangeNothing_data()

@@ -1,3 +1,4 @@
+#include "AccessibleName.h"
 #include "DriveTools.h"
 #include "Harmonizer.h"
 #include "LinkStack.h"
@@ -90,6 +91,9 @@ void TestHarmonizer::fullRunThroughTheWindow()
     QCOMPARE(rig.take(), QByteArray("CC3.2\rCM10\rJS1.00\rCJ\r"));
     QVERIFY(w.rpsLabel()->isVisibleTo(&w));
     QCOMPARE(w.lblParam()->text(), QStringLiteral("1.00"));
+    // A screen reader hears the quantity and the value shown, with its unit.
+    QCOMPARE(AccessibleName(w.lblParam()), QStringLiteral("Motor Speed"));
+    QCOMPARE(AccessibleDescription(w.lblParam()), QStringLiteral("1.00 rev/sec"));
     QCOMPARE(w.paramSlider()->maximum(), 500);
     QCOMPARE(w.paramSlider()->value(), 100);
 
@@ -101,6 +105,7 @@ void TestHarmonizer::fullRunThroughTheWindow()
     slider->setSliderDown(false);
     QCOMPARE(rig.take(), QByteArray("CS0.90\rCS0.75\rCS0.75\r"));
     QCOMPARE(w.lblParam()->text(), QStringLiteral("0.75"));
+    QCOMPARE(AccessibleDescription(w.lblParam()), QStringLiteral("0.75 rev/sec"));
     // A key moves it by its small step.
     QTest::keyClick(slider, Qt::Key_Right);
     QCOMPARE(rig.take(), QByteArray("CS0.76\r"));
@@ -114,6 +119,8 @@ void TestHarmonizer::fullRunThroughTheWindow()
     QVERIFY(!w.rpsLabel()->isVisibleTo(&w));
     rig.drag(2000);
     QCOMPARE(rig.take(), QByteArray("HG2000\rHG2000\r"));
+    QCOMPARE(AccessibleName(w.lblParam()), QStringLiteral("Harmonic Gain"));
+    QCOMPARE(AccessibleDescription(w.lblParam()), QStringLiteral("2000"));
     QCOMPARE(w.wizard().gain(), 2000);
 
     // The phase slider's range would clamp 2000 to 128: never sent.
@@ -126,6 +133,8 @@ void TestHarmonizer::fullRunThroughTheWindow()
     QTest::keyClick(slider, Qt::Key_PageDown);
     QCOMPARE(rig.take(), QByteArray("HP-22\r"));
     QCOMPARE(w.lblParam()->text(), QStringLiteral("-22"));
+    QCOMPARE(AccessibleName(w.lblParam()), QStringLiteral("Harmonic Phase"));
+    QCOMPARE(AccessibleDescription(w.lblParam()), QStringLiteral("-22"));
 
     w.nextDoneButton()->click();
     QCOMPARE(rig.take(), QByteArray("SJ\rCM7\rQT\r"));

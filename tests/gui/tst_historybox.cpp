@@ -1,20 +1,18 @@
-// The terminal's log box breaks long lines into rows of their own: what it
-// shows must be what a plain text box shows of the same text, row for row,
-// however the text arrives, at any width, and what leaves it (its text, a
-// copy) is the text, not the rows.
+// The terminal's log box holds the log as it came: whatever reads it (its
+// plain text, a screen reader's value and text, a copy) gets the text, with
+// no line end the drive did not send, and it wraps the text on the screen
+// as a plain text box does, however the text arrives and at any width.
 
 #include "HistoryBox.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QRandomGenerator>
-#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QtTest>
-
-#include <memory>
 
 namespace {
 
@@ -39,6 +37,12 @@ struct SideBySide {
     }
     HistoryBox box;
     QPlainTextEdit plain;
+    void resize(int width)
+    {
+        box.resize(width, 300);
+        plain.resize(width, 300);
+        QCoreApplication::processEvents();
+    }
 };
 
 // Every row the box shows, top to bottom.
@@ -53,32 +57,6 @@ QStringList Rows(const QPlainTextEdit& box)
             rows << b.text().mid(layout->lineAt(i).textStart(), layout->lineAt(i).textLength());
     }
     return rows;
-}
-
-// The most rows any one block of the box holds.
-int MostRowsInABlock(const QPlainTextEdit& box)
-{
-    int most = 0;
-    const QTextDocument* doc = box.document();
-    for (QTextBlock b = doc->firstBlock(); b.isValid(); b = b.next()) {
-        doc->documentLayout()->blockBoundingRect(b);
-        most = qMax(most, b.layout()->lineCount());
-    }
-    return most;
-}
-
-// The document position of a row's column.
-int RowPosition(const QPlainTextEdit& box, int row, int column)
-{
-    const QTextDocument* doc = box.document();
-    for (QTextBlock b = doc->firstBlock(); b.isValid(); b = b.next()) {
-        doc->documentLayout()->blockBoundingRect(b);
-        const QTextLayout* layout = b.layout();
-        if (row < layout->lineCount())
-            return b.position() + layout->lineAt(row).textStart() + column;
-        row -= layout->lineCount();
-    }
-    return doc->characterCount() - 1;
 }
 
 bool EndInView(const QPlainTextEdit& box)
@@ -97,6 +75,20 @@ QString Copied(QPlainTextEdit& box, int from, int to)
     QApplication::clipboard()->clear();
     box.copy();
     return QApplication::clipboard()->text();
+}
+
+// What a screen reader reads of the box: its value, and its text from the
+// first character to the last.
+QString AccessibleValue(QWidget& box)
+{
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&box);
+    return iface ? iface->text(QAccessible::Value) : QString();
+}
+QString AccessibleText(QWidget& box)
+{
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&box);
+    QAccessibleTextInterface* text = iface ? iface->textInterface() : nullptr;
+    return text ? text->text(0, text->characterCount()) : QString();
 }
 
 QString Printable(QRandomGenerator& rng, int length)
@@ -148,128 +140,76 @@ QString Text(const QString& kind)
 class TestHistoryBox : public QObject {
     Q_OBJECT
 private slots:
-    void rowsAsAPlainBoxShowsThem_data();
-    void rowsAsAPlainBoxShowsThem();
-    void anotherWidthBreaksTheRowsAnew_data();
-    void anotherWidthBreaksTheRowsAnew();
+    void readersGetTheLog_data();
+    void readersGetTheLog();
     void copyGivesTheText();
 };
 
-void TestHistoryBox::rowsAsAPlainBoxShowsThem_data()
+void TestHistoryBox::readersGetTheLog_data()
 {
     QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("width");
     QTest::addColumn<int>("chunk");  // characters added at a time
     for (const char* kind : {"printable", "words", "words and lines", "replies"}) {
-        QTest::addRow("%s, a character at a time", kind) << QString::fromLatin1(kind) << 1;
-        QTest::addRow("%s, 7 at a time", kind) << QString::fromLatin1(kind) << 7;
-        QTest::addRow("%s, 400 at a time", kind) << QString::fromLatin1(kind) << 400;
+        QTest::addRow("%s, narrow, a character at a time", kind) << QString::fromLatin1(kind) << 230 << 1;
+        QTest::addRow("%s, wide, 40 at a time", kind) << QString::fromLatin1(kind) << 700 << 40;
     }
 }
 
-void TestHistoryBox::rowsAsAPlainBoxShowsThem()
+void TestHistoryBox::readersGetTheLog()
 {
     QFETCH(QString, kind);
+    QFETCH(int, width);
     QFETCH(int, chunk);
     const QString text = Text(kind);
-    SideBySide pair(420);
+    SideBySide pair(width);
     HistoryBox& box = pair.box;
     QPlainTextEdit& plain = pair.plain;
     QVERIFY(QTest::qWaitForWindowExposed(&box));
+    const auto readAsTheText = [&](const QString& expected) {
+        QCOMPARE(box.toPlainText(), expected);
+        QCOMPARE(AccessibleValue(box), expected);
+        QCOMPARE(AccessibleText(box), expected);
+        plain.setPlainText(expected);
+        QCOMPARE(Rows(box), Rows(plain));
+    };
     for (int at = 0; at < text.size(); at += chunk)
         box.appendText(text.mid(at, chunk));
-    plain.setPlainText(text);
-    QCOMPARE(box.shownText(), text);
-    QCOMPARE(Rows(box), Rows(plain));
-    QVERIFY(Rows(plain).size() > 40);
-    // No block holds more than the last two rows of its line.
-    QVERIFY2(MostRowsInABlock(box) <= 2, qPrintable(QString::number(MostRowsInABlock(box))));
+    box.moveCursor(QTextCursor::End);
+    readAsTheText(text);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(Rows(plain).size() > 20);  // wrapped into many rows
 
     // Shown anew, part of it (the log cut), and added to again.
     const QString rest = text.mid(1999);
-    box.showText(rest.left(1000));
-    for (int at = 1000; at < rest.size(); at += chunk)
+    box.showText(rest.left(600));
+    for (int at = 600; at < rest.size(); at += chunk)
         box.appendText(rest.mid(at, chunk));
-    plain.setPlainText(rest);
-    QCOMPARE(box.shownText(), rest);
-    QCOMPARE(Rows(box), Rows(plain));
-    QVERIFY(MostRowsInABlock(box) <= 2);
-}
-
-void TestHistoryBox::anotherWidthBreaksTheRowsAnew_data()
-{
-    QTest::addColumn<int>("width");
-    QTest::newRow("narrower") << 230;
-    QTest::newRow("wider") << 700;
-}
-
-void TestHistoryBox::anotherWidthBreaksTheRowsAnew()
-{
-    QFETCH(int, width);
-    const QString text = Text(QStringLiteral("words and lines"));
-    SideBySide pair(420);
-    HistoryBox& box = pair.box;
-    QPlainTextEdit& plain = pair.plain;
-    QVERIFY(QTest::qWaitForWindowExposed(&box));
-    for (int at = 0; at < text.size(); at += 50)
-        box.appendText(text.mid(at, 50));
     box.moveCursor(QTextCursor::End);
-    plain.setPlainText(text);
-    QCOMPARE(Rows(box), Rows(plain));
+    readAsTheText(rest);
+    if (QTest::currentTestFailed())
+        return;
 
-    // At the end of the text, it stays there.
-    QScrollBar* bar = box.verticalScrollBar();
+    // At another width: wrapped anew, the end still in view.
     QVERIFY(EndInView(box));
-    box.resize(width, 300);
-    plain.resize(width, 300);
-    QCoreApplication::processEvents();
-    QCOMPARE(box.shownText(), text);
-    QCOMPARE(Rows(box), Rows(plain));
+    pair.resize(width == 230 ? 700 : 230);
+    readAsTheText(rest);
     QVERIFY(EndInView(box));
-    QCOMPARE(box.textCursor().position(), box.document()->characterCount() - 1);
-    QVERIFY(MostRowsInABlock(box) <= 2);
-    // Added to after it: rows as the plain box has them at this width.
-    box.appendText(text.left(700));
-    plain.setPlainText(text + text.left(700));
-    QCOMPARE(Rows(box), Rows(plain));
-
-    // Scrolled back: the character first in view stays in the first row in
-    // view. (Where a position falls in the text: the length of a copy up
-    // to it.)
-    const QPoint firstRow(1, box.fontMetrics().height() / 2 + 4);
-    bar->setValue(bar->maximum() / 2);
-    const int top = Copied(box, 0, box.cursorForPosition(firstRow).position()).size();
-    box.resize(420, 300);
-    plain.resize(420, 300);
-    QCoreApplication::processEvents();
-    QCOMPARE(Rows(box), Rows(plain));
-    QVERIFY(!EndInView(box));
-    QTextCursor row = box.cursorForPosition(firstRow);
-    const int rowStart = Copied(box, 0, row.position()).size();
-    row.movePosition(QTextCursor::EndOfLine);
-    const int rowEnd = Copied(box, 0, row.position()).size();
-    QVERIFY2(rowStart <= top && top <= rowEnd, qPrintable(QStringLiteral("%1 in %2..%3").arg(top).arg(rowStart).arg(rowEnd)));
 }
 
 void TestHistoryBox::copyGivesTheText()
 {
-    const QString text = Text(QStringLiteral("words and lines"));
+    const QString text = Text(QStringLiteral("printable"));
     SideBySide pair(420);
     HistoryBox& box = pair.box;
-    QPlainTextEdit& plain = pair.plain;
     QVERIFY(QTest::qWaitForWindowExposed(&box));
-    box.appendText(text);
-    plain.setPlainText(text);
-    QCOMPARE(Rows(box), Rows(plain));
+    for (int at = 0; at < text.size(); at += 40)
+        box.appendText(text.mid(at, 40));
     if (!QApplication::clipboard())
         QSKIP("no clipboard");
     QCOMPARE(Copied(box, 0, box.document()->characterCount() - 1), text);
-    // Rows and columns as they show: the same text from both boxes.
-    for (const auto& [fromRow, fromColumn, toRow, toColumn] :
-         {std::tuple{2, 5, 7, 2}, std::tuple{0, 0, 1, 0}, std::tuple{10, 3, 10, 9}, std::tuple{4, 0, 30, 1}}) {
-        const QString copied = Copied(box, RowPosition(box, fromRow, fromColumn), RowPosition(box, toRow, toColumn));
-        QCOMPARE(copied, Copied(plain, RowPosition(plain, fromRow, fromColumn), RowPosition(plain, toRow, toColumn)));
-        QVERIFY(!copied.isEmpty());
-    }
+    QCOMPARE(Copied(box, 100, 1500), text.mid(100, 1400));
 }
 
 QTEST_MAIN(TestHistoryBox)

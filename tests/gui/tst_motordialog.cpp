@@ -1,3 +1,4 @@
+#include "AccessibleName.h"
 #include "Configurator.h"
 #include "MotorDialogRig.h"
 #include "RandomSettings.h"
@@ -501,7 +502,14 @@ void TestMotorDialog::namesAndTitles()
     r.start();
     r.rig.main.Motor_Click();
     QVERIFY(r.motor().isVisible());
-    r.child<QPushButton>(r.motor(), "MoreOrLess").click();
+    // The More/Less button is heard by its caption and whether the specs'
+    // lead angle rows are open.
+    auto& moreOrLess = r.child<QPushButton>(r.motor(), "MoreOrLess");
+    QCOMPARE(AccessibleName(&moreOrLess), QStringLiteral("More"));
+    QCOMPARE(AccessibleDescription(&moreOrLess), QStringLiteral("Max lead angle and speed hidden"));
+    moreOrLess.click();
+    QCOMPARE(AccessibleName(&moreOrLess), QStringLiteral("Less"));
+    QCOMPARE(AccessibleDescription(&moreOrLess), QStringLiteral("Max lead angle and speed shown"));
     r.child<QRadioButton>(r.motor(), "optCustom").click();
     r.child<QPushButton>(r.motor(), "DefineNewMotor").click();
     QCOMPARE(r.motor().windowTitle(), QStringLiteral("Motor"));

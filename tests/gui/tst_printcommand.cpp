@@ -165,7 +165,8 @@ void TestPrintCommand::cancelledDialogPrintsNothing()
 }
 
 // The print dialog as File, Print shows it, with its options opened: the
-// summary is printed whole, so no control chooses part of it.
+// summary is printed whole, so no control chooses part of it. The dialog is
+// kept: the second print shows the same one, as whole.
 void TestPrintCommand::printDialogOffersNoRange()
 {
     ConfiguratorFixture f;
@@ -173,6 +174,8 @@ void TestPrintCommand::printDialogOffersNoRange()
     QStringList seen;
     QStringList offered;
     bool allChosen = false;
+    QPointer<QPrintDialog> first;
+    bool same = false;
     QTimer poll;
     poll.setInterval(20);
     connect(&poll, &QTimer::timeout, this, [&] {
@@ -180,6 +183,8 @@ void TestPrintCommand::printDialogOffersNoRange()
         if (!dialog)
             return;
         poll.stop();
+        same = first == dialog;
+        first = dialog;
         for (QPushButton* b : dialog->findChildren<QPushButton*>()) {
             if (b->text().contains(QStringLiteral("Options")) && b->text().contains(QStringLiteral(">>")))
                 b->click();
@@ -199,12 +204,17 @@ void TestPrintCommand::printDialogOffersNoRange()
         allChosen = all && all->isChecked() && all->isVisibleTo(dialog);
         dialog->reject();
     });
-    poll.start();
-    print.MenuPrint_Click();
-    // The dialog's own controls were found, so the check looked at them.
-    QVERIFY2(seen.contains(QStringLiteral("printRange")), qPrintable(seen.join(", ")));
-    QVERIFY2(offered.isEmpty(), qPrintable(offered.join(", ")));
-    QVERIFY(allChosen);
+    for (int opening = 0; opening < 2; ++opening) {
+        seen.clear();
+        poll.start();
+        print.MenuPrint_Click();
+        // The dialog's own controls were found, so the check looked at them.
+        QVERIFY2(seen.contains(QStringLiteral("printRange")), qPrintable(seen.join(", ")));
+        QVERIFY2(offered.isEmpty(), qPrintable(offered.join(", ")));
+        QVERIFY(allChosen);
+        QVERIFY(first);
+    }
+    QVERIFY(same);
     QVERIFY(f.prompt.messages.isEmpty());
 }
 

@@ -1,3 +1,4 @@
+#include "AccessibleName.h"
 #include "MainFormRig.h"
 #include "NumberBox.h"
 #include "RegenDialog.h"
@@ -152,6 +153,14 @@ private slots:
             }
         }
         QCOMPARE(named, 8);  // 2 options, 3 boxes, OK, Cancel, Help
+        // The internal resistor's fixed values are heard with what they are.
+        for (const auto& [label, unit, value] : {std::tuple{"lblRegenWatts", "watts", "50"},
+                                                  std::tuple{"lblRegenOhms", "ohms", "40"},
+                                                  std::tuple{"lblRegenSecs", "seconds", ".3125"}}) {
+            auto* fixed = rig.child<QLabel>(label);
+            QCOMPARE(AccessibleName(fixed), QStringLiteral("Internal resistor ") + QLatin1String(unit));
+            QCOMPARE(AccessibleDescription(fixed), QLatin1String(value));
+        }
         QVERIFY(!rig.child<QPushButton>("cmdOK")->isDefault());
     }
 };

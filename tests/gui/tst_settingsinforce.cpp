@@ -398,6 +398,10 @@ void TestSettingsInForce::retypedEntriesAreEdits_data()
     // though box and slider show what they were filled with.
     QTest::newRow("MotorDialog IdleDelayTime, slider there and back")
         << "MotorDialog" << "IdleDelayTime" << "IdleDelay" << 5.0 << "slider" << 5.0;
+    // Pushed on at its end: the slider does not move and the text stays,
+    // yet the user acted on the value, so OK takes it clamped.
+    QTest::newRow("MotorDialog IdleDelayTime, slider pushed at its end")
+        << "MotorDialog" << "IdleDelayTime" << "IdleDelay" << 12.0 << "slider at its end" << 10.0;
 }
 
 // The user's entry counts as one even when it leaves the text the box was
@@ -435,6 +439,11 @@ void TestSettingsInForce::retypedEntriesAreEdits()
         QVERIFY(b.text() != filled);
         slider.triggerAction(QAbstractSlider::SliderSingleStepAdd);
         QCOMPARE(slider.value(), at);
+    } else if (how == QLatin1String("slider at its end")) {
+        NumberSlider& slider = r.slider(*d, "SliderIdleDelay");
+        QCOMPARE(slider.value(), slider.maximum());
+        slider.triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        QCOMPARE(slider.value(), slider.maximum());
     }
     QCOMPARE(b.text(), filled);
     QCOMPARE(b.untouched(), how == QLatin1String("untouched"));

@@ -10,10 +10,7 @@
 #include "TerminalSession.h"
 #include "Wait.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QPlainTextEdit>
-#include <QTextBlock>
-#include <QTextLayout>
 #include <QRandomGenerator>
 #include <QTimer>
 #include <QtTest>
@@ -90,7 +87,7 @@ void TestTerminalLine::longLineKeepsUpWithTheDrive()
         ++samples;
         const qint64 sent = Length - rig.drive.lineBacklog();
         mostLineBehind = qMax(mostLineBehind, static_cast<int>(sent - handled));
-        const QString box = term.history()->shownText();
+        const QString box = term.history()->toPlainText();
         for (int n = handled; n >= 0 && n >= handled - LineRate; --n) {
             if (lengths[static_cast<size_t>(n)] == box.size() && box == logAfter(n)) {
                 mostBoxBehind = qMax(mostBoxBehind, handled - n);
@@ -110,17 +107,11 @@ void TestTerminalLine::longLineKeepsUpWithTheDrive()
           samples, mostBoxBehind, mostLineBehind);
 
     QCOMPARE(term.session().log(), logAfter(Length));
-    QTRY_COMPARE_WITH_TIMEOUT(term.history()->shownText(), logAfter(Length), 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(term.history()->toPlainText(), logAfter(Length), 1000);
     QVERIFY(samples > 100);
     QCOMPARE(badSamples, 0);
-    // The one long line shows in blocks of a row or two: what the drive
-    // adds to it lays out only the last rows again, not the whole line.
-    const QTextDocument* doc = term.history()->document();
-    QVERIFY(doc->blockCount() > 10);
-    for (QTextBlock b = doc->firstBlock(); b.isValid(); b = b.next()) {
-        doc->documentLayout()->blockBoundingRect(b);
-        QVERIFY2(b.layout()->lineCount() <= 2, qPrintable(QString::number(b.layout()->lineCount())));
-    }
+    // The one long line is one paragraph, wrapped on the screen only.
+    QCOMPARE(term.history()->document()->blockCount(), 1);
     // Wide margins: a second of the line.
     QVERIFY2(mostBoxBehind < LineRate, qPrintable(QString::number(mostBoxBehind)));
     QVERIFY2(mostLineBehind < LineRate, qPrintable(QString::number(mostLineBehind)));

@@ -1,5 +1,6 @@
 #include "ReadValueLimits.h"
 
+#include "DriveImage.h"
 #include "SettingRanges.h"
 
 namespace {
@@ -23,15 +24,17 @@ QString WithoutControlChars(const QString& text)
 
 void LimitReadSettings(Settings& s)
 {
+    // A noise filter below the lowest the drive image carries comes from no
+    // drive: such a file holds no usable filter, and it is read as the
+    // drive's own fallback. Every filter an upload can give (59 Hz and up)
+    // is kept as the file holds it; the range holds it at 15000 Hz above.
+    if (s.NoiseFilterHz < LowestNoiseFilterHz)
+        s.NoiseFilterHz = NoiseFilterFallbackHz;
     HoldInRanges(s);
     // A zero step filter would stop the drive's step input; 0 has always
-    // been read as 1. A noise filter below 100 Hz was never a valid entry
-    // and is read as 2000 Hz, the drive's own fallback; its range holds it
-    // at 15000 Hz above.
+    // been read as 1.
     if (s.StepFilterHz == 0)
         s.StepFilterHz = 1;
-    if (s.NoiseFilterHz < 100)
-        s.NoiseFilterHz = 2000;
     // The power-up mode is a row of the TMX dialog's list, which the upload
     // too only ever sets to a code of that list.
     if (!IsPowerUpCode(s.PowerUpMode))
@@ -39,7 +42,7 @@ void LimitReadSettings(Settings& s)
     // The drive knows only these protocol bits, as the upload keeps them.
     s.ProtocolFlags &= 55;
     s.CustomMotorName = WithoutControlChars(s.CustomMotorName);
-    // The address is one printable character, as the drive takes it.
+    // The address is one character, as the drive takes it.
     s.Rs485Address = Rs485AddressFromCode(s.Rs485Address.isEmpty() ? 0 : s.Rs485Address.at(0).unicode());
 }
 

@@ -70,12 +70,10 @@ void takeFlagByte(Settings& s, int b)
 }
 
 // Bytes 20-21. The drive does not use stall prevention in stand-alone step
-// positioning, so the image leaves it off there; the setting itself stays as
-// the user chose it, ready for a later change of mode.
+// positioning, so the image leaves it off there.
 int stallWord(const Settings& s)
 {
-    const bool stepPositioning = s.OperatingMode == 3 && s.ControlMode == 7;
-    const bool prevent = s.StallPrevent && !stepPositioning;
+    const bool prevent = s.StallPrevent && !IsStepPositioning(s);
     return (s.StallDetect ? 1 : 0) | (prevent ? 2 : 0) | (s.HardStopFault ? 4 : 0)
            | (s.EncoderSingleEnded ? 1024 : 0);
 }
@@ -115,7 +113,7 @@ int addressCode(const QString& address)
 
 double noiseFilterHz(int b)
 {
-    return b == 0 ? 2000 : RoundToInt(15000.0 / b);
+    return b == 0 ? NoiseFilterFallbackHz : RoundToInt(15000.0 / b);
 }
 
 // Bytes 58-59 hold the analog filter as the drive's filter coefficient.
@@ -396,6 +394,14 @@ double motorTorque(const Settings& s, const MotorRecord& db)
 }
 
 }  // namespace
+
+bool ClearStallPreventForDownload(Settings& s)
+{
+    if (!s.StallPrevent || !IsStepPositioning(s))
+        return false;
+    s.StallPrevent = false;
+    return true;
+}
 
 QByteArray DownloadString(const Settings& s, const MotorRecord& dbMotor)
 {

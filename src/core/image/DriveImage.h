@@ -9,13 +9,25 @@
 // indices, bytes 159..160 their 16-bit sum, high byte first.
 constexpr int DriveImageSize = 161;
 
+// The input noise filter travels in byte 2 as 15000 / Hz, so the lowest
+// filter a drive can hold is 59 Hz (byte 255). Byte 0 holds no filter and
+// is read as the drive's own fallback, 2000 Hz.
+constexpr int LowestNoiseFilterHz = static_cast<int>(15000.0 / 255 + 0.5);
+constexpr int NoiseFilterFallbackHz = 2000;
+
 // What the image needs of the database motor: its current record (zeros and
 // an empty part number when the database has none).
 
 // Fills bytes 0..158 of a 161-byte image from the settings and the database
 // motor. In stand-alone step positioning the image's stall-prevention bit is
-// clear (the drive does not use it there); the settings are not changed.
+// clear (the drive does not use it there).
 QByteArray DownloadString(const Settings& s, const MotorRecord& dbMotor);
+
+// What a download does to the settings before it builds the image: in
+// stand-alone step positioning it switches stall prevention off, so that
+// the summary, the printout and a saved file say what the drive got. True
+// when it was on.
+bool ClearStallPreventForDownload(Settings& s);
 
 // The sum of bytes 0 .. size-3, and the image with that sum in its last two bytes.
 int ByteSum(const QByteArray& bytes);

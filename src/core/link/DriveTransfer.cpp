@@ -201,14 +201,16 @@ bool DriveTransfer::DataDownload()
     SerialPort& port = m_link.port();
     // The whole image exists before "d" goes out: a drive told to expect an
     // image must get all of it.
+    const bool stallCleared = ClearStallPreventForDownload(cfg.settings());
     QByteArray image = DownloadString(cfg.settings(), cfg.databaseMotor());
     if (image.size() != DriveImageSize)
         return false;
     AddChecksum(image);
     // What counts as downloaded is the image, not whatever the settings hold
     // when the answer comes: an edit made while the drive is being written
-    // (a dialog's OK during the waits) must still count as unsaved.
-    const bool changedBefore = cfg.state().SettingsChanged;
+    // (a dialog's OK during the waits) must still count as unsaved, and so
+    // must stall prevention cleared here when the drive does not take it.
+    const bool changedBefore = cfg.state().SettingsChanged || stallCleared;
     cfg.state().SettingsChanged = false;
 
     // The drive's answer is the first reply byte after the image. Alone it

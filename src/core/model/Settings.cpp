@@ -9,6 +9,11 @@ void InitVars(Settings& s)
     s.QuadDirBLeadsA = quadDir;
 }
 
+bool IsStepPositioning(const Settings& s)
+{
+    return s.OperatingMode == 3 && s.ControlMode == 7;
+}
+
 bool IsPowerUpCode(int code)
 {
     return code == 7 || (code >= 10 && code <= 18) || code == 21 || code == 22;
@@ -16,7 +21,7 @@ bool IsPowerUpCode(int code)
 
 QString Rs485AddressFromCode(int code)
 {
-    if (code >= 33 && code <= 126)
+    if ((code >= 32 && code <= 126) || (code >= 160 && code <= 255))
         return QString(QChar(code));
     return QStringLiteral("!");
 }

@@ -45,7 +45,8 @@ struct Settings {
     double IdleDelay = 0.4;             // s
     double LoadInertia = 0.0;           // always kg m2, whatever LoadInertiaUnit says
     std::int16_t LoadInertiaUnit = 1;   // unit the motor dialog shows LoadInertia in
-    double InertiaRatio = 1.0;          // multiple of the rotor inertia, 0..20
+    double InertiaRatio = 1.0;          // multiple of the rotor inertia: the motor dialog
+                                        // takes 0..20, an upload or a file may bring more
     bool InertiaAsRatio = true;
     bool SmoothingOn = true;
     bool DampingOn = true;
@@ -114,11 +115,19 @@ struct Settings {
 // Sets every setting to its default, except QuadDirBLeadsA, which keeps its value.
 void InitVars(Settings& s);
 
+// Stand-alone step positioning (operating mode 3, control mode 7), where
+// the drive has no stall prevention.
+bool IsStepPositioning(const Settings& s);
+
 // The control-mode codes a drive can power up in (TMX and J modes): 7,
 // 10 to 18, 21 and 22.
 bool IsPowerUpCode(int code);
 
-// The RS-485 address for a character code: the character when it is
-// printable (33 to 126), else "!". Anything else a drive or a file might hold
-// would not survive the next file or download.
+// The RS-485 address for a character code: the character itself for every
+// code that both the drive image's byte and a file line keep (blank to
+// tilde, 32 to 126, and the Latin-1 signs and letters, 160 to 255), so an
+// upload, a file and a download give the drive back the address it had.
+// A control code (0 to 31, 127 to 159) cannot stand in a file line as it
+// is, and a code above 255 does not fit the image's byte: such an address
+// becomes "!", the drive's default.
 QString Rs485AddressFromCode(int code);

@@ -250,8 +250,10 @@ void TestMotionRules::rs485Address_data()
     QTest::newRow("printable") << "z" << "z";
     QTest::newRow("empty") << "" << "!";
     QTest::newRow("longer") << "AB" << "!";
-    QTest::newRow("blank") << " " << "!";
+    QTest::newRow("blank") << " " << " ";
+    QTest::newRow("Latin-1 letter") << QString(QChar(0xff)) << QString(QChar(0xff));
     QTest::newRow("control character") << QString(QChar(7)) << "!";
+    QTest::newRow("beyond a byte") << QString(QChar(0x20ac)) << "!";
 }
 
 void TestMotionRules::rs485Address()

@@ -56,6 +56,8 @@ private slots:
 
     void uploadedEdgesOpenAsSaved_data();
     void uploadedEdgesOpenAsSaved();
+    void driveBytesComeBackThroughAFile_data();
+    void driveBytesComeBackThroughAFile();
     void versionGates_data();
     void versionGates();
     void valuesAreBroughtIntoRange_data();
@@ -314,7 +316,7 @@ void TestConfigFile::uploadedEdgesOpenAsSaved_data()
         double highValue;
     } rows[] = {
         {"MaxTorquePct", "0:0000", 0, "0:ffff", 65535},
-        {"NoiseFilterHz", "2:96", 100, "2:01", 15000},
+        {"NoiseFilterHz", "2:ff", 59, "2:01", 15000},
         {"VelSpeed", "3:0000", 0, "3:ffff", 65535 / 240.0},
         {"StepFilterHz", "5:000a", 1, "5:ffff", 6554},
         {"LoadInertiaUnit", "7:00", 0, "7:1c", 3},
@@ -423,6 +425,44 @@ void TestConfigFile::uploadedEdgesOpenAsSaved()
     QCOMPARE(f.downloadImage().toHex(), sent.toHex());
 }
 
+void TestConfigFile::driveBytesComeBackThroughAFile_data()
+{
+    // A byte of an uploaded image, and the byte the next download sends.
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<int>("uploaded");
+    QTest::addColumn<int>("downloaded");
+    QTest::newRow("address blank") << 49 << 32 << 32;
+    QTest::newRow("address !") << 49 << 33 << 33;
+    QTest::newRow("address ~") << 49 << 126 << 126;
+    QTest::newRow("address 160") << 49 << 160 << 160;
+    QTest::newRow("address 255") << 49 << 255 << 255;
+    // A control code cannot stand in a file line: the drive's default "!".
+    QTest::newRow("address control code") << 49 << 7 << 33;
+    // The noise filter travels as 15000 / Hz, the upload rounds it to whole
+    // hertz and the download sends 15000 / Hz rounded.
+    QTest::newRow("noise filter 59 Hz") << 2 << 255 << 254;
+    QTest::newRow("noise filter 75 Hz") << 2 << 200 << 200;
+    QTest::newRow("noise filter 99 Hz") << 2 << 151 << 152;
+}
+
+// Upload, Save As, Open, Download gives the drive back what the upload's
+// own download would.
+void TestConfigFile::driveBytesComeBackThroughAFile()
+{
+    QFETCH(int, offset);
+    QFETCH(int, uploaded);
+    QFETCH(int, downloaded);
+    ConfiguratorFixture f;
+    QByteArray image = f.downloadImage();
+    image[offset] = static_cast<char>(uploaded);
+    f.upload(image);
+    const QByteArray sent = f.downloadImage();
+    QCOMPARE(static_cast<quint8>(sent.at(offset)), downloaded);
+    const ConfigFileReadResult read = f.saveAndOpen();
+    QVERIFY2(read.ok, qPrintable(read.error));
+    QCOMPARE(f.downloadImage().toHex(), sent.toHex());
+}
+
 void TestConfigFile::versionGates_data()
 {
     QTest::addColumn<QString>("file");
@@ -470,8 +510,12 @@ void TestConfigFile::valuesAreBroughtIntoRange_data()
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QByteArray>("readAs");
     QTest::newRow("step filter 0") << 19 << 5 << QByteArray("0") << QByteArray("1");
+    // Below the lowest filter a drive holds (59 Hz) a file holds none.
+    QTest::newRow("noise filter 0") << 21 << 6 << QByteArray("0") << QByteArray("2000");
     QTest::newRow("noise filter 50") << 21 << 6 << QByteArray("50") << QByteArray("2000");
-    QTest::newRow("noise filter 99") << 21 << 6 << QByteArray("99") << QByteArray("2000");
+    QTest::newRow("noise filter 58") << 21 << 6 << QByteArray("58") << QByteArray("2000");
+    QTest::newRow("noise filter 59, as a drive holds") << 21 << 6 << QByteArray("59") << QByteArray("59");
+    QTest::newRow("noise filter 99, as a drive holds") << 21 << 6 << QByteArray("99") << QByteArray("99");
     QTest::newRow("noise filter 100") << 21 << 6 << QByteArray("100") << QByteArray("100");
     QTest::newRow("noise filter 15000") << 21 << 6 << QByteArray("15000") << QByteArray("15000");
     QTest::newRow("noise filter 20000") << 21 << 6 << QByteArray("20000") << QByteArray("15000");

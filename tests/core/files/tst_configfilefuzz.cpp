@@ -123,9 +123,9 @@ void TestConfigFileFuzz::mutatedFilesReadWholeOrNotAtAll()
 // Random whole drive images through Upload, Save As, Open and Download: the
 // opened configuration is the uploaded one (numbers to the 15 digits a file
 // writes) and the download sends the same image as it would have without
-// the file. The only values a file does not keep are the two its format
+// the file. The only value a file does not keep is the one its format
 // itself rules out: a step filter of 0 Hz (bytes 5-6 below 5) opens as
-// 1 Hz, and a noise filter below 100 Hz (byte 2 above 150) as 2000 Hz.
+// 1 Hz. Every noise filter a drive holds (byte 2) comes back.
 void TestConfigFileFuzz::uploadedImagesOpenAsSaved()
 {
     ConfiguratorFixture f;
@@ -133,7 +133,6 @@ void TestConfigFileFuzz::uploadedImagesOpenAsSaved()
     QRandomGenerator rng(20240523);
     const char knownModes[] = {1, 2, 3, 4, 7};
     int stepFilterRule = 0;
-    int noiseFilterRule = 0;
     for (int run = 0; run < 400; ++run) {
         QByteArray image(DriveImageSize, '\0');
         for (int i = 0; i < DriveImageSize - 2; ++i)
@@ -163,11 +162,6 @@ void TestConfigFileFuzz::uploadedImagesOpenAsSaved()
             expectedImage[6] = 10;
             ++stepFilterRule;
         }
-        if (expected.NoiseFilterHz < 100) {
-            expected.NoiseFilterHz = 2000;
-            expectedImage[2] = 8;  // 15000 / 2000, rounded half to even
-            ++noiseFilterRule;
-        }
         AddChecksum(expectedImage);
 
         const ConfigFileReadResult read = f.saveAndOpen();
@@ -180,9 +174,8 @@ void TestConfigFileFuzz::uploadedImagesOpenAsSaved()
                  qPrintable(where + QStringLiteral("\nsent ") + QString::fromLatin1(f.downloadImage().toHex())
                             + QStringLiteral("\nnot  ") + QString::fromLatin1(expectedImage.toHex())));
     }
-    // Both rules were met, so the exceptions above are really exercised.
+    // The rule was met, so the exception above is really exercised.
     QVERIFY(stepFilterRule > 10);
-    QVERIFY(noiseFilterRule > 10);
 }
 
 QTEST_GUILESS_MAIN(TestConfigFileFuzz)

@@ -242,7 +242,7 @@ void TestDriveImage::stallPreventionOffInStepPositioningImage()
     s.EncoderSingleEnded = true;
     QByteArray image = DownloadString(s, {});
     QCOMPARE(ImageWord(image, 20), 1 | 1024);
-    QCOMPARE(s.StallPrevent, true);  // what the user chose stays
+    QCOMPARE(s.StallPrevent, true);  // building the image changes no setting
 
     s.ControlMode = 11;
     image = DownloadString(s, {});
@@ -375,7 +375,9 @@ void TestDriveImage::uploadClamps_data()
     QTest::newRow("quadrature direction") << 46 << QByteArray("06") << "QuadDirBLeadsA" << "true";
     QTest::newRow("address A") << 49 << QByteArray("41") << "Rs485Address" << "A";
     QTest::newRow("address NUL") << 49 << QByteArray("00") << "Rs485Address" << "!";
-    QTest::newRow("address blank") << 49 << QByteArray("20") << "Rs485Address" << "!";
+    QTest::newRow("address blank") << 49 << QByteArray("20") << "Rs485Address" << " ";
+    QTest::newRow("address C1 control") << 49 << QByteArray("9f") << "Rs485Address" << "!";
+    QTest::newRow("address Latin-1") << 49 << QByteArray("a0") << "Rs485Address" << "\u00a0";
     QTest::newRow("address DEL") << 49 << QByteArray("7f") << "Rs485Address" << "!";
     QTest::newRow("idle share above 90 %") << 14 << QByteArray("0087") << "IdleCurrentPct" << "90";
     QTest::newRow("idle without running current") << 12 << QByteArray("00000046") << "IdleCurrentPct" << "0";

@@ -146,6 +146,7 @@ private slots:
     void scrollDoesNotStore();
     void cancelAndReopenInsideAWait_data();
     void cancelAndReopenInsideAWait();
+    void endedRunLeavesThePortAlone();
 };
 
 void TestSmoothingWizard::replyValue_data()
@@ -638,6 +639,33 @@ void TestSmoothingWizard::cancelAndReopenInsideAWait()
     rig.wizard.Cancel();
     QCOMPARE(rig.take(), QByteArray("SJ\rCM7\rQT\r"));
     QVERIFY(!rig.cfg.state().TerminalMode);
+}
+
+void TestSmoothingWizard::endedRunLeavesThePortAlone()
+{
+    // The wizard ends while it pauses after a power-up's "PR1", and another
+    // reader takes the port over, its answer waiting there: when the pause
+    // ends, the ended run discards nothing of it.
+    WizardRig rig;
+    rig.wizard.Activate();
+    rig.wizard.Start(QStringLiteral("1"));
+    auto answer = rig.drive.textCommandHandler;
+    rig.drive.textCommandHandler = [&, answer](const QByteArray& line) {
+        if (line.endsWith("PR1") && rig.tmx.greetingAnswers == 0) {
+            QTimer::singleShot(20, &rig.wizard, [&] {
+                rig.wizard.Cancel();
+                rig.port.setRThreshold(0);
+                rig.port.feed("AB");
+            });
+        }
+        return answer(line);
+    };
+    rig.tmx.powerUp(4, 41);
+    QTRY_COMPARE(rig.tmx.greetingAnswers, 1);
+    QTRY_VERIFY(!rig.wizard.running());
+    QTest::qWait(300);  // the pause is over
+    QCOMPARE(rig.port.InBufferCount(), 2);
+    rig.port.setRThreshold(1);
 }
 
 QTEST_GUILESS_MAIN(TestSmoothingWizard)
