@@ -222,6 +222,57 @@ private slots:
         QCOMPARE(rig.main.commList().currentText(), QStringLiteral("COM1"));
     }
 
+    // File > Open with no port open: the file's port row is the row in use
+    // and changes nothing; another row moves the port (and finds none);
+    // the user's own pick of the row still tries the port.
+    void openFileWithoutPort_data()
+    {
+        QTest::addColumn<int>("fileRow");
+        QTest::addColumn<QStringList>("titles");
+        QTest::newRow("the file's row is the row in use") << 0 << QStringList();
+        QTest::newRow("another row") << 2 << QStringList{QStringLiteral("COM Error")};
+    }
+
+    void openFileWithoutPort()
+    {
+        QFETCH(int, fileRow);
+        MainFormRig rig;
+        rig.start();
+        QVERIFY(!rig.port.isOpen());
+        QCOMPARE(rig.main.commList().currentText(), QStringLiteral("COM1"));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("axis.cnf"));
+        rig.main.fileCommands().setFileChooser([&](FileCommands::Dialog, const QString&) { return path; });
+        rig.cfg.setCommRow(fileRow);
+        rig.main.menuSaveAs()->trigger();
+        rig.cfg.setCommRow(0);
+        QVERIFY(rig.prompt.messages.isEmpty());
+
+        for (int run = 0; run < 2; ++run) {
+            rig.prompt.clear();
+            rig.main.menuOpen()->trigger();
+            QTEST(rig.prompt.titles(), "titles");
+            QCOMPARE(rig.main.commList().currentText(), QStringLiteral("COM1"));
+            QCOMPARE(rig.cfg.state().CommPortNumber, 1);
+            QVERIFY(!rig.port.isOpen());
+            QCOMPARE(rig.main.windowTitle().right(path.size()), path);
+        }
+
+        // The user picks the row in use: the closed port is tried again.
+        rig.prompt.clear();
+        emit rig.main.commList().activated(0);
+        QCOMPARE(rig.prompt.titles(), QStringList{QStringLiteral("COM Error")});
+        rig.prompt.clear();
+        rig.port.missingPorts.clear();
+        emit rig.main.commList().activated(0);
+        QVERIFY(rig.prompt.messages.isEmpty());
+        QVERIFY(rig.port.isOpen());
+        QCOMPARE(rig.port.sent, QByteArray("0"));
+        // With the port open, the file's row does nothing at all.
+        rig.main.menuOpen()->trigger();
+        QCOMPARE(rig.port.sent, fileRow == 0 ? QByteArray("0") : QByteArray("00"));
+    }
+
     void quitGuard_data()
     {
         QTest::addColumn<bool>("changed");
@@ -727,9 +778,10 @@ private slots:
         rig.cfg.settings().StepsPerRev = 200;
         rig.main.menuOpen()->trigger();
         QCOMPARE(rig.cfg.settings().StepsPerRev, 12800);
-        // The file's port row is selected too; with no port on this rig that
-        // is the one message.
-        QCOMPARE(rig.prompt.titles(), QStringList{QStringLiteral("COM Error")});
+        // The file's port row is the row in use: with no port on this rig
+        // nothing is tried, and nothing is said.
+        QCOMPARE(rig.prompt.titles(), QStringList());
+        QCOMPARE(rig.main.commList().currentText(), QStringLiteral("COM1"));
 
         bool asked = false;
         rig.main.printCommand().setPrinterChooser([&](QPrinter& printer) {

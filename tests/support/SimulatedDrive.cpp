@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include <cerrno>
+#include <utility>
 #include <fcntl.h>
 #include <pty.h>
 #include <termios.h>
@@ -159,8 +160,26 @@ void SimulatedDrive::take(const QByteArray& bytes)
     for (char c : bytes) {
         if (m_gone)
             return;
+        if (whenReceived)
+            whenReceived(c);
         takeByte(static_cast<quint8>(c));
     }
+}
+
+void SimulatedDrive::holdLineAfter(const QByteArray& sent, int releaseAfterMs)
+{
+    m_holdAfter = sent;
+    m_holdMs = releaseAfterMs;
+    m_recent.clear();
+}
+
+void SimulatedDrive::releaseLine()
+{
+    m_holdAfter.clear();
+    if (!m_holding)
+        return;
+    m_holding = false;
+    transmit(std::exchange(m_held, QByteArray()));
 }
 
 void SimulatedDrive::takeByte(quint8 b)
@@ -231,7 +250,7 @@ void SimulatedDrive::takeByte(quint8 b)
     case Expect::QueryCode:
         m_expect = Expect::Command;
         if (b == 142 && answersRevision)
-            answer("00" + hexText(static_cast<quint8>(minorRev), 2));
+            answer("00" + hexText(static_cast<quint8>(minorRev), 2) + std::exchange(behindRevision, QByteArray()));
         else if (b == 128)
             answer(hexText(servoStatus, 4));
         break;
@@ -306,6 +325,34 @@ void SimulatedDrive::answer(const QByteArray& reply)
 void SimulatedDrive::transmit(const QByteArray& bytes)
 {
     if (m_gone || bytes.isEmpty())
+        return;
+    if (m_holding) {
+        m_held += bytes;
+        return;
+    }
+    if (!m_holdAfter.isEmpty()) {
+        // Only the tail of what went before can begin the bytes looked for.
+        const QByteArray seen = m_recent + bytes;
+        const qsizetype at = seen.indexOf(m_holdAfter);
+        if (at >= 0) {
+            const qsizetype cut = at + m_holdAfter.size() - m_recent.size();
+            m_holdAfter.clear();
+            m_recent.clear();
+            toLine(bytes.left(cut));
+            m_holding = true;
+            m_held = bytes.mid(cut);
+            if (m_holdMs >= 0)
+                QTimer::singleShot(m_holdMs, this, &SimulatedDrive::releaseLine);
+            return;
+        }
+        m_recent = seen.right(m_holdAfter.size() - 1);
+    }
+    toLine(bytes);
+}
+
+void SimulatedDrive::toLine(const QByteArray& bytes)
+{
+    if (bytes.isEmpty())
         return;
     if (lineBytesPerSecond <= 0) {
         writeNow(bytes);

@@ -63,6 +63,9 @@ public:
     int uploadDelayMs = 0;             // the image goes out this much later than other answers
     // Sent ahead of the next answer, in the same write, once.
     QByteArray aheadOfNextAnswer;
+    // Sent right behind the next minor-revision answer, in the same write,
+    // once (what the drive happened to say just after it).
+    QByteArray behindRevision;
     // A real 9600-baud line: when above 0, everything the drive sends goes
     // out one byte at a time at this many bytes per second (960 for 9600
     // baud), so replies arrive split across reads as from a real drive.
@@ -98,6 +101,17 @@ public:
     qint64 bytesSent = 0;
     int downloadsTaken = 0;
 
+    // The line stops right after the drive has sent these bytes (the first
+    // time what it sends ends with them, from now on): whatever it sends
+    // after them, answers included, waits in order behind them, as behind
+    // a drive or an adapter that holds its bytes back, until releaseLine(),
+    // or for releaseAfterMs once it stopped when that is 0 or more.
+    void holdLineAfter(const QByteArray& sent, int releaseAfterMs = -1);
+    void releaseLine();
+    bool lineHeld() const { return m_holding; }
+    // Called with every byte the drive receives, before it acts on it.
+    std::function<void(char)> whenReceived;
+
     // On demand: any bytes, a power-up greeting, a 3-byte drive message.
     void send(const QByteArray& bytes);
     void sendGreeting(int firmware, int model);
@@ -128,6 +142,7 @@ private:
     void answer(const QByteArray& bytes);
     void answerUpload();
     void transmit(const QByteArray& bytes);
+    void toLine(const QByteArray& bytes);
     void writeNow(const QByteArray& bytes);
     void drainLine();
     void readMaster();
@@ -151,4 +166,9 @@ private:
     qint64 m_lineSent = 0;           // bytes sent since then
     QByteArray m_accessCode;
     int m_accessDigits = 0;  // of the offset measurement's access code
+    QByteArray m_holdAfter;  // the line stops once these bytes went out
+    int m_holdMs = -1;
+    QByteArray m_recent;     // the last bytes that went out, to find them in
+    bool m_holding = false;
+    QByteArray m_held;       // waiting behind the hold
 };

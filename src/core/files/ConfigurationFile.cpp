@@ -31,8 +31,10 @@ void ApplyConfiguration(Configurator& c, const ConfigFileContent& content)
     // limit checks guard the drive).
     c.selectModel(content.modelRow);
     c.settings() = content.settings;
+    // A file's row is no pick of the user's: the row of the port in use
+    // does nothing, even when that port is closed.
     if (content.commRow >= 0)
-        c.selectCommRow(content.commRow);
+        c.selectCommRow(content.commRow, Configurator::RowPick::Program);
     // A database that cannot take the motor keeps its current one; the
     // settings are applied all the same.
     c.AddMotorRecord(content.motor);

@@ -69,7 +69,7 @@ std::optional<double> AutoOffset::measure()
 
     std::optional<double> offset;
     {
-        PolledRead read(port);
+        PolledRead read(m_link);
         const ProgramState& st = cfg.state();
         port.Output(Command(st.FirmwareVersion, st.MinorRev));
         const bool answered = read.waitFor(2, ReplyTimeout);

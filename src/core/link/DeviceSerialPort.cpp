@@ -92,13 +92,19 @@ void DeviceSerialPort::onReadyRead()
     // each byte, a greeting's pause, a message box). What came meanwhile is
     // delivered here once the event has returned, as many rounds as it
     // takes; a device that announces inside its own announcement only adds
-    // to what this loop delivers.
+    // to what this loop delivers. Each round hands over what waits; a round
+    // in which nothing was taken ends the loop (no handler reads now: a
+    // tool between windows, a handler that returned early), and the bytes
+    // wait for the next arrival.
     if (m_delivering)
         return;
     m_delivering = true;
-    do
+    for (;;) {
+        const quint64 takenBefore = bytesTaken();
         notifyArrival();
-    while (portOpen() && RThreshold() > 0 && bytesWaiting() >= RThreshold());
+        if (!portOpen() || RThreshold() <= 0 || bytesWaiting() < RThreshold() || bytesTaken() == takenBefore)
+            break;
+    }
     m_delivering = false;
 }
 
@@ -146,19 +152,19 @@ void DeviceSerialPort::onError(int error)
     // event loop. Either way the port is of no further use.
     if (error != QSerialPort::ResourceError && !hungUp())
         return;
-    const QString reason = m_port->errorString();
     // Closed from a posted call: the error is raised from inside the serial
     // port's own read handling, which must finish before the port goes.
+    // Every exchange then finds the port closed (isOpen), as when no port
+    // could be opened.
     m_lossQueued = true;
     QMetaObject::invokeMethod(
         this,
-        [this, reason] {
+        [this] {
             m_lossQueued = false;
             if (!m_port->isOpen())
                 return;
             m_port->close();
             m_port->clearError();
-            notifyLost(reason);
         },
         Qt::QueuedConnection);
 }

@@ -8,6 +8,7 @@
 
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -41,10 +42,7 @@ constexpr qsizetype RxTextKept = RxTextLimit / 2;
 
 // The drive's power-up greeting: this header, the firmware and the model code.
 constexpr quint8 GreetingHeader = 255;
-
-// The data bytes of a drive message follow its header at once: about 1 ms
-// apart at 9600 bit/s, up to 16 ms later through a USB adapter's buffer.
-constexpr double MessageRestSeconds = 0.05;
+constexpr qsizetype MessageSize = 3;
 
 const QString kNoOpenPort = QStringLiteral(
     "Could not find an open comm port.  You can still edit and save programs, but drive "
@@ -71,30 +69,35 @@ DriveLink::DriveLink(Configurator& cfg, SerialPort& port, QObject* parent)
 
 DriveLink::~DriveLink() = default;
 
-bool DriveLink::openPort(int portNumber, QString* reason)
+bool DriveLink::openPort(int portNumber, int* errorNumber)
 {
+    // Whatever was begun on the port before is not to be completed by what
+    // arrives after it opens again.
+    forgetUnread();
     SerialPort::OpenError error;
     if (m_port.open(portNumber, &error))
         return true;
-    if (reason)
-        *reason = QStringLiteral("%1 (%2)").arg(error.number).arg(error.reason);
+    if (errorNumber)
+        *errorNumber = error.number;
     return false;
 }
 
 int DriveLink::StartComm()
 {
     for (int n = FirstComm; n <= LastComm; ++n) {
-        QString reason;
-        if (openPort(n, &reason)) {
+        int errorNumber = 0;
+        if (openPort(n, &errorNumber)) {
             m_port.setRThreshold(1);
-            m_cfg.selectCommRow(n - 1);
+            m_cfg.selectCommRow(n - 1, Configurator::RowPick::Program);
             return n;
         }
+        // The error number alone: the device's reason (no such device,
+        // permission, busy) is not part of this message.
         if (n < LastComm) {
             m_cfg.prompt().tell(QStringLiteral("Communication Error"),
                                 QStringLiteral("Error on Comm%1:  %2.  Will try Comm%3.")
                                     .arg(n)
-                                    .arg(reason)
+                                    .arg(errorNumber)
                                     .arg(n + 1),
                                 Prompt::Icon::Exclamation);
         }
@@ -106,17 +109,21 @@ int DriveLink::StartComm()
     return 0;
 }
 
-void DriveLink::CommList_Click(int row)
+void DriveLink::CommList_Click(int row, Configurator::RowPick pick)
 {
     ProgramState& st = m_cfg.state();
+    // The row of the port in use: nothing to do. A closed port is tried
+    // again only when the user picks its row; a file's row, or the
+    // program's, changes nothing (so opening a file without a drive shows
+    // no "COM Error").
+    if (row == st.CommPortNumber - 1 && (m_port.isOpen() || pick != Configurator::RowPick::User)) {
+        m_cfg.setCommRow(row);
+        return;
+    }
     Exchange exchange(*this);
     if (!exchange || row < FirstComm - 1 || row > LastComm - 1) {
         // Moving the port under a running exchange would cut it off.
         m_cfg.setCommRow(st.CommPortNumber - 1);
-        return;
-    }
-    if (row == st.CommPortNumber - 1 && m_port.isOpen()) {
-        m_cfg.setCommRow(row);
         return;
     }
     const int old = st.CommPortNumber;
@@ -183,19 +190,13 @@ void DriveLink::leaveTerminalMode(DriveTool& tool)
     m_cfg.state().TerminalMode = false;
 }
 
-bool DriveLink::hasHeaderByte() const
-{
-    for (char c : m_rx)
-        if (static_cast<quint8>(c) >= 128)
-            return true;
-    return false;
-}
-
 // A tool that falls behind, or terminal mode with no tool taking the bytes,
 // must not let the unread bytes grow without end: the newest are kept.
 qsizetype DriveLink::takeInput()
 {
     const QByteArray arrived = m_port.Input();
+    if (!arrived.isEmpty())
+        m_sinceTaken.start();
     m_rx += arrived;
     if (m_rx.size() > UnreadLimit)
         m_rx.remove(0, m_rx.size() - UnreadLimit);
@@ -204,36 +205,62 @@ qsizetype DriveLink::takeInput()
 
 qsizetype DriveLink::missingMessageBytes() const
 {
-    const qsizetype n = m_rx.size();
-    for (qsizetype back = 1; back <= 2 && back <= n; ++back)
-        if (static_cast<quint8>(m_rx.at(n - back)) >= 128)
-            return 3 - back;
-    return 0;
+    // After a scan in normal mode only a begun message is left unread.
+    return m_rx.isEmpty() ? 0 : MessageSize - std::min(m_rx.size(), MessageSize);
+}
+
+void DriveLink::forgetUnread()
+{
+    m_rx.clear();
 }
 
 void DriveLink::discardWaiting()
 {
-    // Throwing away the first bytes of a drive message and keeping the rest
-    // would turn its data bytes into reply text, taken for the answer of the
-    // exchange that starts now. A message is sent in one go, so the rest of
-    // one begun is on the line: it is waited for (briefly) and goes with it.
     takeInput();
-    if (missingMessageBytes() > 0) {
-        const int threshold = m_port.RThreshold();
-        m_port.setRThreshold(0);
-        QElapsedTimer clock;
-        clock.start();
-        const auto left = [&] { return MessageRestSeconds - clock.nsecsElapsed() / 1e9; };
-        qsizetype missing = missingMessageBytes();
-        while (missing > 0 && left() > 0
-               && WaitUntil([&] { return m_port.InBufferCount() >= missing; }, left())) {
-            takeInput();
-            missing = missingMessageBytes();
-        }
-        m_port.setRThreshold(threshold);
+    // Terminal mode: every byte was the tool's, and the tool is not waiting
+    // for it any more.
+    if (m_cfg.state().TerminalMode) {
+        m_rx.clear();
+        return;
     }
-    m_port.Input();
-    m_rx.clear();
+    // Only the reply text is stale. A drive message among the bytes is the
+    // drive's word: a whole one is handled now, and a begun one stays, to be
+    // handled when its rest arrives. Throwing its first bytes away would
+    // turn its data bytes into reply text taken for this exchange's answer.
+    scanUnread(StaleText::Drop);
+}
+
+void DriveLink::discardBeforeReply()
+{
+    discardWaiting();
+    if (m_cfg.state().TerminalMode)
+        return;
+    // Whatever the drive still sends before the command goes out comes
+    // ahead of the reply: a message right behind the last answer, the rest
+    // of one begun. Were the command sent at once, those bytes would be read
+    // as the reply's first. So the command waits until the line has been
+    // quiet for QuietSeconds since bytes were last taken (no wait at all
+    // after a quiet spell), and for the rest of a message begun; what comes
+    // meanwhile goes the receive path's way, its text as stale. The threshold stays as the caller set
+    // it (0 or 3): these bytes are taken from here, and a greeting handled
+    // meanwhile (which sets 1) does not hand the reply to the receive path.
+    const int threshold = m_port.RThreshold();
+    QElapsedTimer clock;
+    clock.start();
+    const auto left = [&] { return MessageRestSeconds - clock.nsecsElapsed() / 1e9; };
+    for (;;) {
+        const double quietFor = m_sinceTaken.isValid() ? m_sinceTaken.nsecsElapsed() / 1e9 : QuietSeconds;
+        const double wait = missingMessageBytes() > 0 ? left() : std::min(QuietSeconds - quietFor, left());
+        if (wait <= 0 || !WaitUntil([&] { return m_port.InBufferCount() > 0; }, wait))
+            break;
+        takeInput();
+        scanUnread(StaleText::Drop);
+    }
+    // A rest that did not come: the header was noise, and no rest of it is
+    // to be awaited in the reply.
+    if (missingMessageBytes() > 0)
+        m_rx.clear();
+    m_port.setRThreshold(threshold);
 }
 
 void DriveLink::Comm1_OnComm()
@@ -265,7 +292,12 @@ void DriveLink::Comm1_OnComm()
             // newest counts: it names the drive that is there now.
             if (self.arrivedInTool)
                 keepNewestGreeting();
-            YieldToEvents();
+            // Other events run between two bytes. After the last one the
+            // event loop this was called from runs them anyway: a yield
+            // there would only cost a second look at the event sources for
+            // every byte of a line that brings its bytes one at a time.
+            if (!m_rx.isEmpty())
+                YieldToEvents();
         }
         m_feeder = outer;
         return;
@@ -275,26 +307,61 @@ void DriveLink::Comm1_OnComm()
     while (m_port.RThreshold() > 0 && m_port.InBufferCount() > 0
            && m_port.InBufferCount() >= m_port.RThreshold()) {
         takeInput();
-        while (!m_rx.isEmpty() && !(hasHeaderByte() && m_rx.size() < 3)) {
+        scanUnread(StaleText::Keep);
+    }
+}
+
+void DriveLink::scanUnread(StaleText text)
+{
+    for (;;) {
+        // Text ahead of a header is complete: it goes now, whatever waits
+        // behind it.
+        if (text == StaleText::Keep) {
             ScanForHeader();
-            ScanForPacket();
+        } else {
+            qsizetype n = 0;
+            while (n < m_rx.size() && static_cast<quint8>(m_rx.at(n)) < 128)
+                ++n;
+            m_rx.remove(0, n);
         }
+        if (m_rx.isEmpty())
+            return;
+        // A header the drive never sends begins no message: were it taken
+        // for one, it would swallow the two bytes behind it (an exchange's
+        // answer, say) and empty what follows them.
+        if (!IsMessageHeader(static_cast<quint8>(m_rx.at(0)))) {
+            m_rx.remove(0, 1);
+            continue;
+        }
+        // A header with fewer than two bytes behind it waits for them.
+        if (m_rx.size() < MessageSize)
+            return;
+        ScanForPacket();
     }
 }
 
 void DriveLink::keepNewestGreeting()
 {
+    // The bytes as the tool will take them: the rest of a greeting it has
+    // begun, then each header 255 with the two bytes behind it, whatever
+    // they are, as one message. Only whole messages of the tool's reading
+    // go, so what is left reads as it did: no greeting is made of a lone
+    // header and the text that came after a removed one.
     QList<qsizetype> greetings;
-    for (qsizetype i = 0; i + 2 < m_rx.size(); ++i) {
-        if (static_cast<quint8>(m_rx.at(i)) == GreetingHeader && static_cast<quint8>(m_rx.at(i + 1)) < 128
-            && static_cast<quint8>(m_rx.at(i + 2)) < 128) {
-            greetings.append(i);
-            i += 2;
+    qsizetype i = m_tool ? m_tool->powerUpBytesAwaited() : 0;
+    while (i < m_rx.size()) {
+        if (static_cast<quint8>(m_rx.at(i)) != GreetingHeader) {
+            ++i;
+            continue;
         }
+        if (i + 2 < m_rx.size() && static_cast<quint8>(m_rx.at(i + 1)) < 128
+            && static_cast<quint8>(m_rx.at(i + 2)) < 128)
+            greetings.append(i);
+        i += MessageSize;
     }
     // From the back, so that the places found stay right.
     for (qsizetype k = greetings.size() - 2; k >= 0; --k)
-        m_rx.remove(greetings.at(k), 3);
+        m_rx.remove(greetings.at(k), MessageSize);
 }
 
 void DriveLink::ScanForHeader()
@@ -308,12 +375,11 @@ void DriveLink::ScanForHeader()
     m_rx.remove(0, n);
     if (m_rxText.size() > RxTextLimit)
         m_rxText.remove(0, m_rxText.size() - RxTextKept);
-    emit rxTextChanged();
 }
 
 void DriveLink::ScanForPacket()
 {
-    if (m_rx.size() < 3)
+    if (m_rx.size() < MessageSize)
         return;
     const quint8 b1 = static_cast<quint8>(m_rx.at(0));
     const quint8 b2 = static_cast<quint8>(m_rx.at(1));
@@ -325,19 +391,18 @@ void DriveLink::ScanForPacket()
     } else if (b2 >= 128) {
         m_rx.remove(0, 1);
     } else if (b1 >= 128) {
-        m_rx.remove(0, 3);
+        m_rx.remove(0, MessageSize);
         HandleMsg(b1, b2, b3);
     }
 }
 
-void DriveLink::HandleMsg(quint8 header, quint8 d1, quint8 d2)
+DriveLink::MessageAction DriveLink::messageAction(quint8 header)
 {
     struct MessageRow {
         quint8 header;
         MessageAction action;
     };
-    // The drive's own messages by header; any header not listed empties the
-    // unread bytes.
+    // The drive's own messages by header.
     static const MessageRow kMessageRows[] = {
         {252, &DriveLink::onServoFault},
         {247, &DriveLink::onIgnored},
@@ -350,12 +415,26 @@ void DriveLink::HandleMsg(quint8 header, quint8 d1, quint8 d2)
         {239, &DriveLink::onFirmwareMismatch},
         {255, &DriveLink::onGreeting},
     };
-    for (const MessageRow& row : kMessageRows) {
-        if (row.header == header) {
-            runMessage({header, row.action, d1, d2});
-            return;
-        }
+    for (const MessageRow& row : kMessageRows)
+        if (row.header == header)
+            return row.action;
+    return nullptr;
+}
+
+bool DriveLink::IsMessageHeader(quint8 byte)
+{
+    return messageAction(byte) != nullptr;
+}
+
+void DriveLink::HandleMsg(quint8 header, quint8 d1, quint8 d2)
+{
+    if (const MessageAction action = messageAction(header)) {
+        runMessage({header, action, d1, d2});
+        return;
     }
+    // A header the table does not list empties the unread bytes. The scan
+    // no longer comes here: it drops such a header alone (see
+    // IsMessageHeader).
     m_rx.clear();
 }
 

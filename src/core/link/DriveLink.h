@@ -1,12 +1,14 @@
 #pragma once
 
+#include "Configurator.h"
+
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <functional>
 
-class Configurator;
 class DriveTool;
 class SerialPort;
 
@@ -32,7 +34,9 @@ public:
     // that does not. Returns the COM number opened, 0 when none.
     int StartComm();
     // The port list's row was selected (connected to Configurator::commRowSelected).
-    void CommList_Click(int row);
+    // The row of the port in use does nothing, except that the user's own
+    // pick of it opens the port again when it is closed.
+    void CommList_Click(int row, Configurator::RowPick pick);
 
     // Send when the port is open; else nothing.
     void WriteByte(quint8 b);
@@ -45,6 +49,30 @@ public:
     void ScanForHeader();
     void ScanForPacket();
     void HandleMsg(quint8 header, quint8 d1, quint8 d2);
+    // The headers of the drive's own messages (HandleMsg's table). Any
+    // other byte of 128 and more is noise: it begins no message, so it
+    // neither takes the two bytes behind it nor empties what follows.
+    static bool IsMessageHeader(quint8 byte);
+
+    // Before a command whose reply is read from the port itself (a block
+    // read at threshold 0, the download's answer at threshold 3): what
+    // waits is discarded as at an exchange's start; then, when bytes came
+    // lately, the line is let fall quiet for QuietSeconds, and a drive
+    // message begun is given up to MessageRestSeconds (in all) for its rest,
+    // so that a message right behind the last answer goes the receive path's
+    // way (the fault window opens, the greeting is answered) instead of
+    // being read as the reply's first bytes. A header whose rest does not
+    // come by then is noise.
+    void discardBeforeReply();
+    // At 9600 bit/s the bytes of a message follow each other within 1 ms and
+    // a message right behind an answer within a few; through a USB adapter's
+    // buffer, up to its 16 ms latency later.
+    static constexpr double QuietSeconds = 0.03;
+    // A drive or adapter that holds its bytes back holds the reply behind
+    // them as well, so waiting for a message's rest costs the command no
+    // more than its reply would take anyway. A drive that never falls quiet
+    // is given up on after as long.
+    static constexpr double MessageRestSeconds = 0.5;
 
     // Selects a row of the model list as a click on it would: choosing the
     // row already selected changes nothing.
@@ -72,9 +100,11 @@ public:
     // exchange is already waiting and this request came from an event
     // handled inside its wait: the request is to be ignored. Calls made
     // directly by the running exchange are granted. An exchange that starts
-    // throws away the bytes that were waiting unread (in the port and not
-    // yet scanned), so what a tool left behind is not taken for its reply;
-    // a drive message begun among them goes whole, its rest waited for.
+    // throws away the reply text that was waiting unread (in the port and
+    // not yet scanned), so what a tool left behind is not taken for its
+    // reply. Drive messages among those bytes are not thrown away: a whole
+    // one is handled there and then, and a begun one stays with the receive
+    // path, which handles it when its rest arrives, whenever that is.
     class Exchange {
     public:
         explicit Exchange(DriveLink& link);
@@ -94,8 +124,6 @@ signals:
     // Header 252: the drive reports a servo fault with its status word
     // (not raised while ClearingFault is set).
     void servoFaultReported(int statusWord);
-    // The reply text grew.
-    void rxTextChanged();
 
 private:
     using MessageAction = void (DriveLink::*)(quint8, quint8);
@@ -106,18 +134,31 @@ private:
         quint8 d2;
     };
 
-    bool hasHeaderByte() const;
-    // Drops every complete greeting among the unread bytes but the last.
+    // Scans the unread bytes (normal mode): text ahead of a header goes to
+    // the reply text, or away when it is stale; drive messages are handled;
+    // only a header with fewer than two bytes behind it stays, to wait.
+    enum class StaleText { Keep, Drop };
+    void scanUnread(StaleText text);
+    // Terminal mode: drops every complete greeting among the unread bytes
+    // but the newest, taking the bytes as the tool will (header 255 and
+    // the two bytes behind it, whatever they are), so that no greeting is
+    // made of what is left.
     void keepNewestGreeting();
     void runMessage(const WaitingMessage& message);
-    bool openPort(int portNumber, QString* reason);
+    // What a header's message does; nullptr for a header the drive never
+    // sends.
+    static MessageAction messageAction(quint8 header);
+    bool openPort(int portNumber, int* errorNumber);
     // Takes what the port holds into the unread bytes; the count taken.
     qsizetype takeInput();
-    // How many data bytes the last drive message among the unread bytes
-    // still lacks (0 when none is begun).
+    // How many data bytes a drive message begun among the unread bytes
+    // still lacks (0 when none is begun). Normal mode, after a scan.
     qsizetype missingMessageBytes() const;
-    // Throws away what waits unread, never part of a drive message.
+    // Throws away the reply text that waits unread; drive messages go the
+    // receive path's way.
     void discardWaiting();
+    // The port was closed: what it had begun will never be completed.
+    void forgetUnread();
 
     // What the drive's own messages do, one per kind of header.
     void onServoFault(quint8 d1, quint8 d2);
@@ -133,6 +174,7 @@ private:
     QByteArray m_rx;
     QString m_rxText;
     DriveTool* m_tool = nullptr;
+    QElapsedTimer m_sinceTaken;  // since bytes were last taken off the port
     int m_exchangeDepth = -1;  // WaitDepth() when the running exchange began
     bool m_handlingMessage = false;
     // Terminal mode: a loop that hands the waiting bytes to the tool.

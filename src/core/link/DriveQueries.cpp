@@ -15,11 +15,6 @@ constexpr double LongTimeout = 1.0;
 const QString kNotResponding =
     QStringLiteral("The drive is not responding.  Is it connected to the right port and turned on?");
 
-bool isListedModel(int code)
-{
-    return code >= 41 && code <= 46;
-}
-
 // The model codes the start-up presence test answers true for.
 bool isStartupModel(int code)
 {
@@ -76,33 +71,41 @@ void DriveQueries::StoreIdentity(const QString& id)
     st.DriveModelCode = static_cast<std::int16_t>(id.at(1).unicode());
 }
 
-QString DriveQueries::CheckDrive()
+QString DriveQueries::CheckDrive(bool* answered)
 {
+    if (answered)
+        *answered = false;
     DriveLink::Exchange exchange(m_link);
     if (!exchange)
         return {};
     QString id;
-    if (!identifyOrTell(QStringLiteral("CheckDrive 0"), &id))
+    if (!identifyOrTell(CheckDriveTitle(), &id))
         return {};
+    if (answered)
+        *answered = true;
     Configurator& cfg = m_link.configurator();
     const ProgramState& st = cfg.state();
     cfg.setDriveVersion(DriveLink::VersionText(st.FirmwareVersion) + GetMinorRev());
-    if (!isListedModel(st.DriveModelCode))
+    if (!IsListedModel(st.DriveModelCode))
         return {};
     m_link.selectModelRow(st.DriveModelCode - 41);
     return id;
 }
 
-QString DriveQueries::SilentCheckDrive()
+QString DriveQueries::SilentCheckDrive(bool* answered)
 {
+    if (answered)
+        *answered = false;
     DriveLink::Exchange exchange(m_link);
     if (!exchange)
         return {};
     QString id;
-    if (!identifyOrTell(QStringLiteral("Communication Error"), &id))
+    if (!identifyOrTell(SilentCheckDriveTitle(), &id))
         return {};
+    if (answered)
+        *answered = true;
     Configurator& cfg = m_link.configurator();
-    if (!isListedModel(cfg.state().DriveModelCode)) {
+    if (!IsListedModel(cfg.state().DriveModelCode)) {
         cfg.setDriveVersion(QString());
         return {};
     }

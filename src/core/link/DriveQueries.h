@@ -16,9 +16,16 @@ public:
     // "C": the 2-character identify reply when the drive is one of the six
     // models (its row is selected and the version label set), else "".
     // Tells the user when the drive does not answer within 0.5 s.
-    QString CheckDrive();
+    // *answered (when given) tells an answer naming another model from
+    // none: true when the drive answered, whatever the model.
+    QString CheckDrive(bool* answered = nullptr);
     // As CheckDrive, without the revision query, the row and the label.
-    QString SilentCheckDrive();
+    QString SilentCheckDrive(bool* answered = nullptr);
+    // The title each of the two gives its message that the drive does not
+    // answer.
+    static QString CheckDriveTitle() { return QStringLiteral("CheckDrive 0"); }
+    static QString SilentCheckDriveTitle() { return QStringLiteral("Communication Error"); }
+    static bool IsListedModel(int modelCode) { return modelCode >= 41 && modelCode <= 46; }
     // "C" with 1 s to answer: true for the model codes of the start-up test.
     bool DriveStillThere();
     // " k" (a blank and the revision letter), or "" without an answer.

@@ -58,6 +58,19 @@ bool DriveTransfer::NoCommPort() const
     return !m_link.port().isOpen();
 }
 
+void DriveTransfer::tellNotOurModel(const QString& title)
+{
+    // The identify's own handling stored the drive's firmware and model code
+    // and set the version label; what is left to say is why nothing more
+    // happens.
+    Configurator& cfg = m_link.configurator();
+    cfg.prompt().ask(title,
+                     QStringLiteral("The drive on this port is not a KORV4 drive (it reports model code %1).  "
+                                    "Is the right drive connected to this port?")
+                         .arg(cfg.state().DriveModelCode),
+                     Prompt::Icon::Question, Prompt::Buttons::Ok);
+}
+
 bool DriveTransfer::Upload_Click()
 {
     DriveLink::Exchange exchange(m_link);
@@ -78,10 +91,17 @@ bool DriveTransfer::Upload_Click()
         return false;
     }
     m_link.WriteText("S");
-    if (m_queries.SilentCheckDrive().isEmpty())
+    bool answered = false;
+    if (m_queries.SilentCheckDrive(&answered).isEmpty()) {
+        if (answered)
+            tellNotOurModel(DriveQueries::SilentCheckDriveTitle());
         return false;
-    if (m_queries.CheckDrive().size() < 2)
+    }
+    if (m_queries.CheckDrive(&answered).size() < 2) {
+        if (answered)
+            tellNotOurModel(DriveQueries::CheckDriveTitle());
         return false;
+    }
     const bool uploaded = DataUpload();
     m_queries.CheckDrive();
     return uploaded;
@@ -94,7 +114,7 @@ bool DriveTransfer::DataUpload()
         return false;
     Configurator& cfg = m_link.configurator();
     SerialPort& port = m_link.port();
-    PolledRead read(port);
+    PolledRead read(m_link);
     setProgress(0);
     m_link.WriteText("u");
     // The progress follows the most bytes seen: nothing reads the input
@@ -170,7 +190,10 @@ bool DriveTransfer::DoDownload()
     ProgramState& st = cfg.state();
     bool accepted = false;
     m_link.WriteText("S");
-    const QString id = m_queries.CheckDrive();
+    bool answered = false;
+    const QString id = m_queries.CheckDrive(&answered);
+    if (id.isEmpty() && answered)
+        tellNotOurModel(DriveQueries::CheckDriveTitle());
     if (!id.isEmpty()) {
         m_queries.StoreIdentity(id);
         if (cfg.DriveMaxCurrent() < static_cast<float>(cfg.settings().RunCurrent)) {
@@ -221,7 +244,7 @@ bool DriveTransfer::DataDownload()
     // Only the answer is taken; what came with it is the receive path's.
     QString& text = m_link.RxText();
     port.setRThreshold(3);
-    port.Input();
+    m_link.discardBeforeReply();
     text.clear();
     setProgress(0);
     m_link.WriteText("d");

@@ -41,6 +41,10 @@ signals:
 
 private:
     void setProgress(int percent);
+    // The drive answered the identify with a model code outside this
+    // family's 41 to 46: the user is told, under the title the identify
+    // uses for a drive that does not answer.
+    void tellNotOurModel(const QString& title);
     void pressVisibleOks();
 
     DriveLink& m_link;

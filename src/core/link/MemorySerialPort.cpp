@@ -63,5 +63,4 @@ void MemorySerialPort::vanish()
     if (!m_open)
         return;
     closeDevice();
-    notifyLost(QStringLiteral("the device went away"));
 }

@@ -1,5 +1,6 @@
 #include "PolledRead.h"
 
+#include "DriveLink.h"
 #include "SerialPort.h"
 #include "Wait.h"
 
@@ -7,10 +8,10 @@
 
 #include <algorithm>
 
-PolledRead::PolledRead(SerialPort& port) : m_port(port)
+PolledRead::PolledRead(DriveLink& link) : m_port(link.port())
 {
     m_port.setRThreshold(0);
-    m_port.Input();
+    link.discardBeforeReply();
 }
 
 PolledRead::~PolledRead()

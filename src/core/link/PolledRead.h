@@ -4,16 +4,19 @@
 
 #include <functional>
 
+class DriveLink;
 class SerialPort;
 
 // A binary reply read by polling the port rather than through the receive
 // path: while one is alive the receive threshold is 0, so no receive event
 // takes the reply's bytes (of 128 and more) for drive messages. It begins by
-// throwing away whatever input was waiting, so only the reply is read, and
-// puts the threshold back to 1 when released or when it goes out of scope.
+// throwing away the reply text that was waiting, so only the reply is read;
+// drive messages among what waited go the receive path's way, a begun one
+// once its rest has come (DriveLink::discardBeforeReply). It puts the
+// threshold back to 1 when released or when it goes out of scope.
 class PolledRead {
 public:
-    explicit PolledRead(SerialPort& port);
+    explicit PolledRead(DriveLink& link);
     ~PolledRead();
     PolledRead(const PolledRead&) = delete;
     PolledRead& operator=(const PolledRead&) = delete;

@@ -42,14 +42,18 @@ QByteArray SerialPort::Input()
 {
     if (!portOpen())
         return {};
-    return readAllDevice();
+    QByteArray bytes = readAllDevice();
+    m_taken += static_cast<quint64>(bytes.size());
+    return bytes;
 }
 
 QByteArray SerialPort::Input(int maxBytes)
 {
     if (!portOpen() || maxBytes <= 0)
         return {};
-    return readDevice(maxBytes);
+    QByteArray bytes = readDevice(maxBytes);
+    m_taken += static_cast<quint64>(bytes.size());
+    return bytes;
 }
 
 int SerialPort::InBufferCount() const
@@ -64,12 +68,6 @@ void SerialPort::setRThreshold(int threshold)
 
 void SerialPort::notifyArrival()
 {
-    emit bytesArrived();
     if (m_threshold > 0 && portOpen() && bytesWaiting() >= m_threshold)
         emit OnComm();
-}
-
-void SerialPort::notifyLost(const QString& reason)
-{
-    emit deviceLost(reason);
 }

@@ -52,14 +52,15 @@ public:
     // variable KORV4_COMn when it is set, else /dev/ttyS(n-1).
     static QString devicePath(int portNumber);
 
+    // How many bytes Input has taken off the port since it was made: a
+    // backend that delivers in rounds stops when a round took nothing.
+    quint64 bytesTaken() const { return m_taken; }
+
 signals:
     // The receive event: bytes arrived and at least RThreshold bytes wait.
+    // Waits need no signal of their own: an arrival is an event, and every
+    // event wakes a wait to test its condition again.
     void OnComm();
-    // Any arrival, whatever the threshold (waits wake on it).
-    void bytesArrived();
-    // The device went away while open (unplugged adapter, closed
-    // pseudo-terminal); the port is closed by then.
-    void deviceLost(const QString& reason);
 
 protected:
     // What a backend provides.
@@ -73,10 +74,9 @@ protected:
 
     // A backend calls this from the event loop after bytes arrived.
     void notifyArrival();
-    // A backend calls this when its device vanished.
-    void notifyLost(const QString& reason);
 
 private:
     int m_portNumber = 0;
     int m_threshold = 1;
+    quint64 m_taken = 0;
 };

@@ -1,5 +1,6 @@
 #include "Wait.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QTimer>
@@ -25,11 +26,14 @@ qint64 toMilliseconds(double seconds)
 }
 
 // Sleeps in the event loop until an event comes or the deadline passes, and
-// handles what came. The timer only exists to wake the loop at the deadline.
+// handles what came. The timer only exists to wake the loop at the deadline:
+// it is set once and set again only when it went off before the deadline
+// (it counts whole milliseconds), not on every pass, as a wait that wakes
+// for every byte of a reply passes here for every byte.
 class Sleeper {
 public:
     explicit Sleeper(double seconds, QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents)
-        : m_deadline(toMilliseconds(seconds), Qt::PreciseTimer), m_flags(flags)
+        : m_deadline(toMilliseconds(seconds), Qt::PreciseTimer), m_flags(flags | QEventLoop::WaitForMoreEvents)
     {
         m_wake.setSingleShot(true);
         m_wake.setTimerType(Qt::PreciseTimer);
@@ -37,15 +41,15 @@ public:
     bool expired() const { return m_deadline.hasExpired(); }
     void handleEvents()
     {
-        m_wake.start(static_cast<int>(qMax<qint64>(0, m_deadline.remainingTime())));
-        m_loop.processEvents(m_flags | QEventLoop::WaitForMoreEvents);
+        if (!m_wake.isActive())
+            m_wake.start(static_cast<int>(qMax<qint64>(0, m_deadline.remainingTime())));
+        QCoreApplication::processEvents(m_flags);
     }
 
 private:
     DepthScope m_depth;
     QDeadlineTimer m_deadline;
     QEventLoop::ProcessEventsFlags m_flags;
-    QEventLoop m_loop;
     QTimer m_wake;
 };
 
@@ -59,8 +63,9 @@ int WaitDepth()
 void YieldToEvents()
 {
     DepthScope depth;
-    QEventLoop loop;
-    loop.processEvents(QEventLoop::AllEvents);
+    // The thread's event dispatcher directly: a loop object of its own
+    // would only be built and torn down around the same call.
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
 void WaitSeconds(double seconds)

@@ -42,9 +42,9 @@ void Configurator::selectModel(int row)
         emit currentsLowered();
 }
 
-void Configurator::selectCommRow(int row)
+void Configurator::selectCommRow(int row, RowPick pick)
 {
-    emit commRowSelected(row);
+    emit commRowSelected(row, pick);
 }
 
 void Configurator::setCommRow(int row)

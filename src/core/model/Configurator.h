@@ -44,9 +44,13 @@ public:
 
     // The port list, rows 0..7 for COM1..COM8. Selecting a row asks the link
     // to move the port (commRowSelected); the link reports back the row it
-    // ended on with setCommRow.
+    // ended on with setCommRow. Who picked the row matters for the row of
+    // the port in use: the user's own pick of it tries a closed port again,
+    // the program's (start-up, a file's row) does nothing.
+    enum class RowPick { User, Program };
+    Q_ENUM(RowPick)
     int commRow() const { return m_commRow; }
-    void selectCommRow(int row);
+    void selectCommRow(int row, RowPick pick = RowPick::User);
     void setCommRow(int row);
 
     float DriveMaxCurrent() const;
@@ -86,7 +90,7 @@ public:
 
 signals:
     void modelIndexChanged(int row);
-    void commRowSelected(int row);
+    void commRowSelected(int row, Configurator::RowPick pick);
     void commRowChanged(int row);
     void motionDescChanged(const QString& caption);
     void driveVersionChanged(const QString& text);

@@ -59,7 +59,7 @@ bool FaultCommands::GetAlarmHistory(QByteArray& reply)
         return false;
     // The reply is binary: it must not reach the receive path, which would
     // take bytes of 128 and more for drive messages.
-    PolledRead read(m_link.port());
+    PolledRead read(m_link);
     emit progressReset();
     m_link.WriteText("a");
     if (!read.waitFor(AlarmWord::kHistoryBytes, HistoryTimeout)) {

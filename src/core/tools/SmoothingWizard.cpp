@@ -9,6 +9,7 @@
 #include "Wait.h"
 
 #include <QtGlobal>
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -318,6 +319,14 @@ void SmoothingWizard::leave()
     m_view.nextEnabled = false;
     m_view.sliderEnabled = false;
     m_link.leaveTerminalMode(*this);
+}
+
+int SmoothingWizard::powerUpBytesAwaited() const
+{
+    // The window below takes a header 255 and the two bytes behind it,
+    // whatever they are.
+    const qsizetype header = m_received.indexOf(static_cast<char>(PowerUpHeader));
+    return header < 0 ? 0 : static_cast<int>(std::max<qsizetype>(0, 3 - (m_received.size() - header)));
 }
 
 void SmoothingWizard::ProcessChar(char c)

@@ -98,6 +98,7 @@ public:
     void SliderScroll(int value);
 
     void ProcessChar(char c) override;
+    int powerUpBytesAwaited() const override;
 
     // The drive's answers are read after this fixed time.
     static constexpr double ReadSeconds = 0.25;

@@ -55,6 +55,7 @@ public:
     QString savedFunction(const char* command) const;
 
     void ProcessChar(char c) override;
+    int powerUpBytesAwaited() const override { return m_capture.awaited(); }
 
 signals:
     void displayChanged();

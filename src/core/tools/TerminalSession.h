@@ -42,6 +42,7 @@ public:
     void enter(const QString& boxText);
 
     void ProcessChar(char c) override;
+    int powerUpBytesAwaited() const override { return m_capture.awaited(); }
 
     const QString& log() const { return m_log; }
 

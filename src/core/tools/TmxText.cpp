@@ -34,6 +34,11 @@ PowerUpCapture::Result PowerUpCapture::feed(char c)
     return Result::Held;
 }
 
+int PowerUpCapture::awaited() const
+{
+    return m_capturing ? GreetingSize - static_cast<int>(m_packet.size()) : 0;
+}
+
 void PowerUpCapture::reset()
 {
     m_capturing = false;

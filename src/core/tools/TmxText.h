@@ -24,6 +24,8 @@ public:
 
     Result feed(char c);
     const QByteArray& packet() const { return m_packet; }
+    // The bytes still to come of a greeting being captured (0 when none).
+    int awaited() const;
     void reset();
 
 private:

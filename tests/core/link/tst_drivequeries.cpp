@@ -195,15 +195,27 @@ void TestDriveQueries::staleBytesAreNotTheReply_data()
     QTest::addColumn<QByteArray>("stale");
     QTest::addColumn<Stale>("where");
     QTest::addColumn<bool>("servo");  // the servo status query, else CheckDrive
+    QTest::addColumn<QByteArray>("rest");  // of a begun message, sent ahead of the answer
+    QTest::addColumn<int>("beeps");        // a greeting answered
+    QTest::addColumn<int>("faults");       // a fault reported
 
     // What a tool left behind when it closed with bytes still unread.
-    QTest::newRow("tool's backlog") << QByteArray("AL=0000\rIV=0\rAL=00") << Stale::ToolBacklog << false;
-    QTest::newRow("tool's backlog, servo status") << QByteArray("IS=1011\r") << Stale::ToolBacklog << true;
-    // The start of a drive message whose other bytes never came.
-    QTest::newRow("half a message") << LinkRig::bytes({'x', 255}) << Stale::HalfMessage << false;
-    QTest::newRow("half a message, servo status") << LinkRig::bytes({252, 3}) << Stale::HalfMessage << true;
+    QTest::newRow("tool's backlog") << QByteArray("AL=0000\rIV=0\rAL=00") << Stale::ToolBacklog << false
+                                    << QByteArray() << 0 << 0;
+    QTest::newRow("tool's backlog, servo status") << QByteArray("IS=1011\r") << Stale::ToolBacklog << true
+                                                  << QByteArray() << 0 << 0;
+    // Stale text and the start of a drive message: the text goes, the
+    // message stays with the receive path, and the rest the drive sends of
+    // it (ahead of its answer) completes it.
+    QTest::newRow("half a message") << LinkRig::bytes({'x', 255}) << Stale::HalfMessage << false
+                                    << LinkRig::bytes({4, 42}) << 1 << 0;
+    QTest::newRow("half a message, servo status") << LinkRig::bytes({'x', 252, 3}) << Stale::HalfMessage << true
+                                                  << LinkRig::bytes({1}) << 0 << 1;
+    // Noise: a header the drive never sends, and nothing follows it.
+    QTest::newRow("unlisted header") << LinkRig::bytes({'x', 148}) << Stale::HalfMessage << false << QByteArray()
+                                     << 0 << 0;
     // Left in the port by a polled read.
-    QTest::newRow("left in the port") << QByteArray("late") << Stale::InPort << false;
+    QTest::newRow("left in the port") << QByteArray("late") << Stale::InPort << false << QByteArray() << 0 << 0;
 }
 
 void TestDriveQueries::staleBytesAreNotTheReply()
@@ -213,9 +225,12 @@ void TestDriveQueries::staleBytesAreNotTheReply()
     QFETCH(QByteArray, stale);
     QFETCH(Stale, where);
     QFETCH(bool, servo);
+    QFETCH(QByteArray, rest);
+    QFETCH(int, beeps);
+    QFETCH(int, faults);
     LinkRig rig;
     rig.drive.servoStatus = 0x0200;
-    QSignalSpy faults(&rig.link, &DriveLink::servoFaultReported);
+    QSignalSpy faultSpy(&rig.link, &DriveLink::servoFaultReported);
     switch (where) {
     case Stale::ToolBacklog:
         rig.cfg.state().TerminalMode = true;  // nobody takes them
@@ -223,10 +238,18 @@ void TestDriveQueries::staleBytesAreNotTheReply()
         rig.cfg.state().TerminalMode = false;
         QCOMPARE(rig.link.unreadBytes(), stale);
         break;
-    case Stale::HalfMessage:
+    case Stale::HalfMessage: {
         rig.arrive(stale);
-        QCOMPARE(rig.link.unreadBytes(), stale);
+        // The text ahead of the header went to the reply text at once.
+        qsizetype header = 0;
+        while (header < stale.size() && static_cast<quint8>(stale[header]) < 128)
+            ++header;
+        QCOMPARE(rig.link.unreadBytes(),
+                 DriveLink::IsMessageHeader(static_cast<quint8>(stale[header])) ? stale.mid(header) : QByteArray());
+        QCOMPARE(rig.link.RxText(), QStringLiteral("x"));
+        rig.drive.aheadOfNextAnswer = rest;
         break;
+    }
     case Stale::InPort:
         rig.port.setRThreshold(0);
         rig.arrive(stale);
@@ -243,9 +266,11 @@ void TestDriveQueries::staleBytesAreNotTheReply()
         QCOMPARE(rig.cfg.modelIndex(), 1);
     }
     QVERIFY(rig.prompt.messages.isEmpty());
-    // No drive message pieced together out of old and new bytes.
-    QCOMPARE(rig.prompt.beeps, 0);
-    QVERIFY(faults.isEmpty());
+    // The drive's message, and no other pieced together out of old and new
+    // bytes.
+    QCOMPARE(rig.prompt.beeps, beeps);
+    QCOMPARE(rig.drive.received.count("QT"), beeps);
+    QCOMPARE(faultSpy.size(), faults);
     QVERIFY(rig.link.unreadBytes().isEmpty());
 }
 

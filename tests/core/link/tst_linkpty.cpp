@@ -56,7 +56,37 @@ private slots:
     void textCommandsPassUntranslated();
     void arrivalsDuringHandOver_data();
     void arrivalsDuringHandOver();
+    void deliveryEndsWhenNothingIsRead();
 };
+
+void TestLinkPty::deliveryEndsWhenNothingIsRead()
+{
+    // A receive event whose handler leaves the bytes where they are (a tool
+    // between windows, a handler that returns early) is raised once for the
+    // arrival, not over and over while they wait; the next arrival raises
+    // it again, with all that waits.
+    SimulatedDrive drive;
+    QVERIFY(drive.isPresent());
+    qputenv("KORV4_COM1", drive.slavePath().toLocal8Bit());
+    DeviceSerialPort port;
+    QVERIFY(port.open(1));
+    int events = 0;
+    connect(&port, &SerialPort::OnComm, this, [&] {
+        // Ends a spin, should there be one, so that the test can say so.
+        if (++events >= 1000)
+            port.Input();
+    });
+    drive.send("abc");
+    QTRY_VERIFY_WITH_TIMEOUT(events >= 1, 2000);
+    QTest::qWait(50);
+    QCOMPARE(events, 1);
+    QCOMPARE(port.InBufferCount(), 3);
+    drive.send("d");
+    QTRY_COMPARE_WITH_TIMEOUT(events, 2, 2000);
+    QTest::qWait(50);
+    QCOMPARE(events, 2);
+    QCOMPARE(port.InBufferCount(), 4);
+}
 
 void TestLinkPty::opensAndReceives()
 {
@@ -101,10 +131,14 @@ void TestLinkPty::uploadArrivedWhileProgramWasBusy()
     PtyLinkRig rig;
     const QByteArray image = ImageWithSteps(6400);
     rig.drive.silent = true;
-    QMetaObject::invokeMethod(&rig.drive, [&] {
-        rig.drive.send(image);
-        QThread::msleep(600);
-    }, Qt::QueuedConnection);
+    rig.drive.whenReceived = [&](char c) {
+        if (c != 'u')
+            return;
+        QMetaObject::invokeMethod(&rig.drive, [&] {
+            rig.drive.send(image);
+            QThread::msleep(600);
+        }, Qt::QueuedConnection);
+    };
     QVERIFY(rig.transfer.DataUpload());
     QVERIFY(rig.prompt.messages.isEmpty());
     QCOMPARE(rig.cfg.settings().StepsPerRev, 6400);

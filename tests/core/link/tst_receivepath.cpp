@@ -56,7 +56,7 @@ class TestReceivePath : public QObject {
 private slots:
     void scripts_data();
     void scripts();
-    void textWaitsBehindIncompleteHeader();
+    void textAheadOfIncompleteHeaderGoesAtOnce();
     void headers_data();
     void headers();
     void greeting_data();
@@ -65,6 +65,7 @@ private slots:
     void terminalModeGoesToTheToolThatSetIt();
     void terminalModeWithoutToolKeepsBytes();
     void terminalModeKeepsOrderWhenToolYields();
+    void terminalModeRunsEventsBetweenBytes();
     void unreadBytesKeepTheNewest_data();
     void unreadBytesKeepTheNewest();
     void fuzzKeepsTextInOrder();
@@ -84,12 +85,23 @@ void TestReceivePath::scripts_data()
     QTest::newRow("greeting split over two events")
         << Arrivals{B({255, 4}), B({43})} << "" << QByteArray() << 2;
     QTest::newRow("header then header as byte 2: first dropped")
-        << Arrivals{B({252, 200, 1})} << "" << B({200, 1}) << -1;
+        << Arrivals{B({252, 241, 1})} << "" << B({241, 1}) << -1;
     QTest::newRow("header as byte 3: two dropped, greeting follows")
         << Arrivals{B({241, 5, 255, 4, 43})} << "" << QByteArray() << 2;
-    QTest::newRow("unlisted header empties what is behind it")
-        << Arrivals{B({250, 1, 2, 65, 66})} << "" << QByteArray() << -1;
-    QTest::newRow("lone header waits") << Arrivals{B({67, 247})} << "" << B({67, 247}) << -1;
+    // A header the drive never sends (one HandleMsg does not list) is
+    // noise: dropped alone, it takes no data bytes and empties nothing.
+    QTest::newRow("header then unlisted header as byte 2: both dropped")
+        << Arrivals{B({252, 200, 1})} << "\x01" << QByteArray() << -1;
+    QTest::newRow("unlisted header is dropped alone")
+        << Arrivals{B({250, 1, 2, 65, 66})} << "\x01\x02" "AB" << QByteArray() << -1;
+    QTest::newRow("lone unlisted header does not wait") << Arrivals{B({67, 148})} << "C" << QByteArray() << -1;
+    QTest::newRow("unlisted header, then an answer in the next event")
+        << Arrivals{B({148}), B({6, 0}), B({195, 0, 1})} << QString::fromLatin1(B({6, 0, 0, 1})) << QByteArray()
+        << -1;
+    // Text ahead of a begun header is complete: only the header waits.
+    QTest::newRow("lone header waits, the text ahead of it goes")
+        << Arrivals{B({67, 247})} << "C" << B({247}) << -1;
+    QTest::newRow("answer and a lone header in one event") << Arrivals{B({6, 252})} << "\x06" << B({252}) << -1;
     QByteArray many(45, 'x');
     for (int i = 0; i < many.size(); ++i)
         many[i] = static_cast<char>('A' + i % 26);
@@ -113,11 +125,11 @@ void TestReceivePath::scripts()
     QCOMPARE(rig.cfg.modelIndex(), modelRow);
 }
 
-void TestReceivePath::textWaitsBehindIncompleteHeader()
+void TestReceivePath::textAheadOfIncompleteHeaderGoesAtOnce()
 {
     LinkRig rig;
     rig.arrive(B({65, 255}));
-    QCOMPARE(rig.link.RxText(), QString());
+    QCOMPARE(rig.link.RxText(), QStringLiteral("A"));
     QCOMPARE(rig.cfg.modelIndex(), -1);
     rig.arrive(B({4}));
     QCOMPARE(rig.link.RxText(), QStringLiteral("A"));
@@ -147,9 +159,10 @@ void TestReceivePath::headers_data()
     QTest::newRow("240 reflash") << 240 << 0 << 0 << false << "Firmware reflash" << -1 << "" << "AB";
     QTest::newRow("239 mismatch") << 239 << 1 << 0 << false << "Firmware mismatch" << -1 << "" << "AB";
     QTest::newRow("239 Ky reflash") << 239 << 2 << 0 << false << "Firmware reflash" << -1 << "" << "AB";
+    // Noise: the header goes alone, its "data bytes" are text.
     for (int h : {128, 200, 242, 245, 246, 250, 251, 253, 254})
         QTest::newRow(qPrintable(QStringLiteral("%1 unlisted").arg(h)))
-            << h << 0 << 0 << false << "" << -1 << "" << "";
+            << h << int('x') << int('y') << false << "" << -1 << "" << "xyAB";
 }
 
 void TestReceivePath::headers()
@@ -302,6 +315,29 @@ void TestReceivePath::terminalModeKeepsOrderWhenToolYields()
     QTRY_COMPARE_WITH_TIMEOUT(tool.chars.size(), stream.size(), 5000);
     QCOMPARE(tool.chars, stream);
     QVERIFY(rig.link.unreadBytes().isEmpty());
+}
+
+void TestReceivePath::terminalModeRunsEventsBetweenBytes()
+{
+    // The bytes of one arrival go to the tool one at a time, and what else
+    // is waiting (a key, a timer) runs between two of them.
+    struct PostingTool : DriveTool {
+        QByteArray chars;
+        qsizetype seenByEvent = -1;
+        void ProcessChar(char c) override
+        {
+            chars.append(c);
+            if (chars.size() == 1)
+                QMetaObject::invokeMethod(
+                    QCoreApplication::instance(), [this] { seenByEvent = chars.size(); }, Qt::QueuedConnection);
+        }
+    };
+    LinkRig rig;
+    PostingTool tool;
+    rig.link.enterTerminalMode(tool);
+    rig.arrive("abc");
+    QCOMPARE(tool.chars, QByteArray("abc"));
+    QCOMPARE(tool.seenByEvent, 1);
 }
 
 void TestReceivePath::unreadBytesKeepTheNewest_data()

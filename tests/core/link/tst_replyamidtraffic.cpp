@@ -286,7 +286,11 @@ void TestReplyAmidTraffic::exchangeStartCutsGreeting()
             QCOMPARE(rig.cfg.settings().StepsPerRev, 12800);
         else
             QCOMPARE(rig.drive.downloadsTaken, 1);
-        QVERIFY(rig.drive.received.startsWith("SC"));
+        QVERIFY(rig.drive.received.startsWith("SC") || rig.drive.received.startsWith("QTSC"));
+        // The greeting was not thrown away with the stale bytes: answered once.
+        QTRY_COMPARE_WITH_TIMEOUT(rig.drive.received.count("QT"), 1, 3000);
+        QCOMPARE(rig.prompt.beeps, 1);
+        QVERIFY(rig.link.unreadBytes().isEmpty());
     });
 }
 

@@ -60,8 +60,8 @@ void TestStartComm::nothingOpens()
         expected << "Communication Error";
     expected << "No open port";
     QCOMPARE(rig.prompt.titles(), expected);
-    QCOMPARE(rig.prompt.messages[0].text,
-             QStringLiteral("Error on Comm1:  1 (no such device %1/missing1).  Will try Comm2.").arg(dir.path()));
+    // The error number, no reason beside it.
+    QCOMPARE(rig.prompt.messages[0].text, QStringLiteral("Error on Comm1:  1.  Will try Comm2."));
     QCOMPARE(rig.prompt.messages[6].text.right(18), QStringLiteral(".  Will try Comm8."));
     QCOMPARE(rig.prompt.messages[0].icon, Prompt::Icon::Exclamation);
     QCOMPARE(rig.prompt.messages[7].icon, Prompt::Icon::None);
