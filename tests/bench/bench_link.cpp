@@ -135,7 +135,7 @@ MotorFigures timeMotorStore(const QString& path, int motors, int runs)
     ok = true;
     f.walk = timeRuns(runs, [&] {
         int n = 0;
-        for (store.moveFirst(); !store.atEnd(); store.moveNext())
+        for (store.moveFirst(); store.hasCurrent(); store.moveNext())
             n += store.field(QStringLiteral("part number")).toString().isEmpty() ? 0 : 1;
         return n == motors + added;
     }, &ok);

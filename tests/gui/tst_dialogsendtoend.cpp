@@ -10,6 +10,7 @@
 #include "MainFormRig.h"
 #include "NumberBox.h"
 #include "Printout.h"
+#include "PrintoutText.h"
 #include "RegenDialog.h"
 #include "SettingsDialogs.h"
 #include "SimulatedDrive.h"

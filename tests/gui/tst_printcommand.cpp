@@ -1,6 +1,7 @@
 #include "ConfiguratorFixture.h"
 #include "PrintCommand.h"
 #include "PrintoutRenderer.h"
+#include "PrintoutText.h"
 #include "SummaryPrintDialog.h"
 
 #include <QAbstractButton>

@@ -252,11 +252,3 @@ QList<PrintLine> ComposePrintout(const PrintoutInput& in)
     out.add(2, QStringLiteral("Comm port") + (in.commRow >= 0 ? N(in.commRow + 1) : QString()));
     return out.lines;
 }
-
-QString PrintoutText(const QList<PrintLine>& lines)
-{
-    QString text;
-    for (const PrintLine& l : lines)
-        text += QString(qMax(0, l.column - 1), QLatin1Char(' ')) + l.text + QLatin1Char('\n');
-    return text;
-}

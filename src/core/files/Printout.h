@@ -9,7 +9,7 @@
 
 // The printed configuration summary as text: a list of lines, each placed at
 // a column counted in character widths (column 1 is the left margin). The
-// renderer in the windows draws it on a printer; tests read it as text.
+// renderer in the windows draws it on a printer.
 struct PrintLine {
     int column = 2;
     QString text;
@@ -32,7 +32,3 @@ struct PrintoutInput {
 };
 
 QList<PrintLine> ComposePrintout(const PrintoutInput& in);
-
-// The lines as plain text, each indented to its column with blanks; for
-// logs and tests.
-QString PrintoutText(const QList<PrintLine>& lines);

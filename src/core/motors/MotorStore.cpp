@@ -286,11 +286,6 @@ void MotorStore::moveNext()
     d->moveNext();
 }
 
-bool MotorStore::atEnd() const
-{
-    return !d->hasCurrent();
-}
-
 bool MotorStore::seek(const QString& partNoX)
 {
     return d->seek(partNoX);

@@ -9,9 +9,10 @@
 
 // The motor database: table "motor params" in an SQLite file, visited in the
 // order of its key "PartNoX". It offers what the motor dialog's data control
-// offered: open by path, first / next / end in key order, seek equal with a
-// found flag, read a field of the current record by name (case-insensitive),
-// and add a row. Its current record is the program's "database motor".
+// offered: open by path, first / next in key order (past the last row there
+// is no current record), seek equal with a found flag, read a field of the
+// current record by name (case-insensitive), and add a row. Its current
+// record is the program's "database motor".
 class MotorStore {
 public:
     MotorStore();
@@ -36,12 +37,12 @@ public:
     // Navigation in key order. The current record follows the cursor.
     void moveFirst();
     void moveNext();
-    bool atEnd() const;  // also true for an empty table
 
     // Seek "=" on the key; found makes that row current, not found leaves the
     // current record as it was.
     bool seek(const QString& partNoX);
 
+    // False past the last row and in an empty table.
     bool hasCurrent() const;
     // A field of the current record by name, matched without regard to case;
     // an invalid QVariant when there is no current record or no such field.

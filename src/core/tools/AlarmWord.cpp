@@ -71,11 +71,6 @@ bool isSet(int word, int bit)
     return bit >= 0 && bit < kBits && (word & (1 << bit)) != 0;
 }
 
-int fromMessage(int d1, int d2)
-{
-    return (d1 & 0x7F) * 128 + (d2 & 0x7F);
-}
-
 int historyWord(const QByteArray& reply, int index)
 {
     if (index < 0 || index >= kHistoryWords)

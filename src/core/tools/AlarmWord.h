@@ -42,9 +42,6 @@ bool raisesFaultWindow(int word);
 
 bool isSet(int word, int bit);
 
-// The word carried by the fault message's two 7-bit data bytes: d1 x 128 + d2.
-int fromMessage(int d1, int d2);
-
 // Word i (0..7) of an alarm history reply; a byte missing from a short reply
 // reads as 0. Bytes beyond the sixteenth are never read.
 int historyWord(const QByteArray& reply, int index);

@@ -1,5 +1,6 @@
 #include "ConfigSamples.h"
 #include "Printout.h"
+#include "PrintoutText.h"
 #include "SampleMotor.h"
 
 #include <QTest>

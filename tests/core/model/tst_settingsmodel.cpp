@@ -1,6 +1,6 @@
 #include "Configurator.h"
 #include "DriveImage.h"
-#include "ExtractUploadData.h"
+#include "EmptyMotorDatabase.h"
 #include "RandomSettings.h"
 #include "SampleMotor.h"
 #include "ScriptedPrompt.h"
@@ -12,17 +12,6 @@
 #include <QTest>
 
 #include <algorithm>
-
-namespace {
-
-// An application whose motor database is a new, empty file in dir.
-bool openEmptyDatabase(Configurator& app, const QTemporaryDir& dir)
-{
-    const QString path = dir.filePath(QStringLiteral("m.db"));
-    return MotorStore::create(path) && app.openMotorDatabase(path);
-}
-
-}  // namespace
 
 class TestSettingsModel : public QObject {
     Q_OBJECT
@@ -41,8 +30,6 @@ private slots:
     void idleCurrentLimit();
     void motionDescription_data();
     void motionDescription();
-    void extractUploadData();
-    void extractUploadDataWithoutDatabase();
 };
 
 void TestSettingsModel::fieldTableIsSound()
@@ -180,7 +167,7 @@ void TestSettingsModel::maxRunCurrent()
     QTemporaryDir dir;
     ScriptedPrompt prompt;
     Configurator app(prompt);
-    QVERIFY(openEmptyDatabase(app, dir));
+    QVERIFY(OpenEmptyMotorDatabase(app, dir));
     app.settings().UseCustomMotor = custom;
     if (dialogActive) {
         app.state().MotorDialogActive = true;
@@ -232,7 +219,7 @@ void TestSettingsModel::runCurrentNeverEncodesAboveTheLimit()
     QTemporaryDir dir;
     ScriptedPrompt prompt;
     Configurator app(prompt);
-    QVERIFY(openEmptyDatabase(app, dir));
+    QVERIFY(OpenEmptyMotorDatabase(app, dir));
     app.settings().UseCustomMotor = custom;
     QStringList above;
     for (int hundredths = 1; hundredths <= 1000; ++hundredths) {
@@ -315,77 +302,6 @@ void TestSettingsModel::motionDescription()
     QCOMPARE(app.motionDesc(), caption);
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown.first().first().toString(), caption);
-}
-
-void TestSettingsModel::extractUploadData()
-{
-    QTemporaryDir dir;
-    ScriptedPrompt prompt;
-    Configurator app(prompt);
-    QVERIFY(openEmptyDatabase(app, dir));
-    // The motor selected before has another rotor: the inertia must come
-    // from the drive's motor, added and selected first.
-    MotorRecord before = SampleMotor("KV17-A", 1.0);
-    before.inertia = 100;
-    QCOMPARE(app.motors().AddMotorRecord(before), MotorStore::AddResult::Added);
-    app.selectModel(1);
-
-    // A drive configured for a 4 A database motor at 5 A, velocity mode.
-    Settings drive;
-    drive.OperatingMode = 3;
-    drive.ControlMode = 11;
-    drive.VelAnalog = true;
-    drive.RunCurrent = 5.0;
-    drive.IdleCurrentPct = 60;
-    drive.InertiaRatio = 3.0;
-    QByteArray image = DownloadString(drive, SampleMotor("KV23-NEW", 4.0));
-    AddChecksum(image);
-
-    ExtractUploadData(app, image);
-    QCOMPARE(app.motors().partNumbers(), QStringList({"KV17-A", "KV23-NEW"}));
-    QCOMPARE(app.databaseMotor().partNumber, QStringLiteral("KV23-NEW"));
-    QCOMPARE(float(app.settings().RunCurrent), 5.0f);  // 1.5 x 4 A = 6 A allows it
-    QCOMPARE(app.settings().IdleCurrentPct, 60);
-    QVERIFY2(std::fabs(app.settings().InertiaRatio - 3.0) < 0.05, qPrintable(QString::number(app.settings().InertiaRatio)));
-    QCOMPARE(app.motionDesc(), QStringLiteral("Velocity Mode"));
-
-    // The same image again adds nothing; on a 220 V model the current is held.
-    app.selectModel(4);
-    ExtractUploadData(app, image);
-    QCOMPARE(app.motors().partNumbers().size(), 2);
-    QCOMPARE(float(app.settings().RunCurrent), 3.2f);
-
-    // No load at all, as a value and as a ratio: none comes back, not a
-    // negative load.
-    drive.InertiaAsRatio = false;
-    drive.LoadInertia = 0;
-    image = DownloadString(drive, SampleMotor("KV23-NEW", 4.0));
-    AddChecksum(image);
-    ExtractUploadData(app, image);
-    QVERIFY(!app.settings().InertiaAsRatio);
-    QCOMPARE(app.settings().LoadInertia, 0.0);
-    image[76] = 0;  // anti-resonance frequency 0
-    image[77] = 0;
-    image[7] = static_cast<char>(image[7] | 128);  // as a ratio
-    AddChecksum(image);
-    ExtractUploadData(app, image);
-    QVERIFY(app.settings().InertiaAsRatio);
-    QCOMPARE(app.settings().InertiaRatio, 0.0);
-}
-
-void TestSettingsModel::extractUploadDataWithoutDatabase()
-{
-    ScriptedPrompt prompt;
-    Configurator app(prompt);  // no database: the drive's motor cannot be added
-    app.selectModel(1);
-    Settings drive;
-    drive.InertiaRatio = 3.0;
-    QByteArray image = DownloadString(drive, SampleMotor("KV23-NEW", 4.0));
-    AddChecksum(image);
-    ExtractUploadData(app, image);
-    QVERIFY(!app.motors().hasCurrent());
-    QVERIFY2(std::fabs(app.settings().InertiaRatio - 3.0) < 0.05, qPrintable(QString::number(app.settings().InertiaRatio)));
-    QVERIFY(prompt.messages.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestSettingsModel)

@@ -163,7 +163,7 @@ void TestMotorStore::navigationAndSeek()
     MotorStore store;
     QVERIFY(store.open(m_path));
     QStringList visited;
-    for (store.moveFirst(); !store.atEnd(); store.moveNext())
+    for (store.moveFirst(); store.hasCurrent(); store.moveNext())
         visited << store.field("PartNoX").toString();
     QCOMPARE(visited, QStringList({"a", "b", "C"}));
     QVERIFY(!store.hasCurrent());
@@ -176,7 +176,7 @@ void TestMotorStore::navigationAndSeek()
 
     QVERIFY(MotorStore::create(m_path));
     QVERIFY(store.open(m_path));
-    QVERIFY(store.atEnd());
+    QVERIFY(!store.hasCurrent());
     QVERIFY(!store.hasCurrent());
     QVERIFY(store.partNumbers().isEmpty());
     QCOMPARE(store.currentRecord().current, 0.0);
@@ -203,11 +203,11 @@ void TestMotorStore::walkOverManyRows()
     QVERIFY(store.open(m_path));
     QCOMPARE(store.partNumbers(), expected);
     QStringList visited;
-    for (store.moveFirst(); !store.atEnd(); store.moveNext())
+    for (store.moveFirst(); store.hasCurrent(); store.moveNext())
         visited << store.field("part number").toString();
     QCOMPARE(visited, expected);
     store.moveNext();
-    QVERIFY(store.atEnd());
+    QVERIFY(!store.hasCurrent());
 
     QVERIFY(store.seek("m123"));
     QCOMPARE(store.field("part number").toString(), QStringLiteral("M123"));  // the first of equal keys
@@ -224,7 +224,7 @@ void TestMotorStore::walkOverManyRows()
     QVERIFY(store.addRow(motor("M650a")));
     QCOMPARE(store.field("part number").toString(), QStringLiteral("M101"));
     QStringList rest;
-    for (; !store.atEnd(); store.moveNext())
+    for (; store.hasCurrent(); store.moveNext())
         rest << store.field("part number").toString();
     QCOMPARE(rest.mid(0, 3), QStringList({"M101", "M101a", "M102"}));
     QCOMPARE(rest.mid(rest.indexOf("M650"), 3), QStringList({"M650", "M650a", "M651"}));

@@ -1,4 +1,6 @@
 #include "AlarmWord.h"
+#include "DriveLink.h"
+#include "LinkRig.h"
 
 #include <QtTest>
 
@@ -95,12 +97,17 @@ void TestAlarmWord::messageWord_data()
     QTest::newRow("largest") << 127 << 127 << 0x3FFF;
 }
 
+// The word the fault window is given for a fault message from the drive.
 void TestAlarmWord::messageWord()
 {
     QFETCH(int, d1);
     QFETCH(int, d2);
     QFETCH(int, word);
-    QCOMPARE(AlarmWord::fromMessage(d1, d2), word);
+    LinkRig rig;
+    QSignalSpy faults(&rig.link, &DriveLink::servoFaultReported);
+    rig.arrive(LinkRig::bytes({252, d1, d2}));
+    QCOMPARE(faults.size(), 1);
+    QCOMPARE(faults[0][0].toInt(), word);
 }
 
 void TestAlarmWord::historyWords_data()
