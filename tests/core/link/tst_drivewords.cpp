@@ -18,6 +18,7 @@
 #include "ImageWithSteps.h"
 #include "LinkRig.h"
 #include "PtyLinkRig.h"
+#include "RigLines.h"
 #include "TmxText.h"
 #include "Wait.h"
 
@@ -38,33 +39,6 @@ const QByteArray kGreeting = B({255, 4, 42});  // firmware 1.04, model row 1
 // the identify stored is told apart from what a greeting stored.
 constexpr int DriveFirmware = 7;
 constexpr int ImageSteps = 12800;
-
-// Runs the body on a fresh rig of the kind named: "memory" or "pty".
-template <class Body>
-void onRig(const QString& port, Body body)
-{
-    if (port == QLatin1String("memory")) {
-        LinkRig rig;
-        body(rig);
-        return;
-    }
-    PtyLinkRig rig;
-    QVERIFY(rig.drive.isPresent());
-    QCOMPARE(rig.opened, 1);
-    body(rig);
-}
-
-struct Line {
-    const char* port;
-    const char* name;
-    int bytesPerSecond;
-};
-const Line kLines[] = {
-    {"memory", "whole", 0},
-    {"memory", "paced", 960},
-    {"pty", "whole", 0},
-    {"pty", "paced", 960},
-};
 
 // A drive of model row 1 holding an image of its own, and the program ready
 // to upload from it or download to it.
@@ -168,7 +142,7 @@ void TestDriveWords::messageBegunAtStart_data()
     QTest::addColumn<QByteArray>("message");
     QTest::addColumn<int>("restMs");  // after the press; -1: when the drive gets "S"
 
-    for (const Line& line : kLines)
+    for (const RigLine& line : kRigLines)
         for (const bool upload : {true, false})
             for (const auto& [name, message] : {std::pair{"fault", kFault}, std::pair{"greeting", kGreeting}})
                 for (const int rest : {0, 10, 40, 200, 1500, -1})
@@ -187,7 +161,7 @@ void TestDriveWords::messageBegunAtStart()
     QFETCH(bool, upload);
     QFETCH(QByteArray, message);
     QFETCH(int, restMs);
-    onRig(port, [&](auto& rig) {
+    OnRig(port, [&](auto& rig) {
         FaultWatch watch(rig.link);
         QSignalSpy shows(&watch, &FaultWatch::showRequested);
         setUp(rig, bytesPerSecond);
@@ -242,7 +216,7 @@ void TestDriveWords::messageBehindRevision_data()
     QTest::addColumn<QByteArray>("message");
     QTest::addColumn<int>("lateMs");  // its last byte held back; -1: whole
 
-    for (const Line& line : kLines)
+    for (const RigLine& line : kRigLines)
         for (const bool upload : {true, false})
             for (const auto& [name, message] : {std::pair{"fault", kFault}, std::pair{"greeting", kGreeting}})
                 for (const int late : {-1, 10, 40, 200})
@@ -262,7 +236,7 @@ void TestDriveWords::messageBehindRevision()
     QFETCH(bool, upload);
     QFETCH(QByteArray, message);
     QFETCH(int, lateMs);
-    onRig(port, [&](auto& rig) {
+    OnRig(port, [&](auto& rig) {
         FaultWatch watch(rig.link);
         QSignalSpy shows(&watch, &FaultWatch::showRequested);
         setUp(rig, bytesPerSecond);
@@ -310,7 +284,7 @@ void TestDriveWords::modelOutsideFamily_data()
     QTest::addColumn<bool>("upload");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("label");  // the version label afterwards
-    for (const Line& line : kLines) {
+    for (const RigLine& line : kRigLines) {
         QTest::addRow("%s %s: Upload", line.port, line.name)
             << line.port << line.bytesPerSecond << true << "Communication Error" << "";
         QTest::addRow("%s %s: Download", line.port, line.name)
@@ -328,7 +302,7 @@ void TestDriveWords::modelOutsideFamily()
     QFETCH(bool, upload);
     QFETCH(QString, title);
     QFETCH(QString, label);
-    onRig(port, [&](auto& rig) {
+    OnRig(port, [&](auto& rig) {
         setUp(rig, bytesPerSecond);
         rig.drive.modelCode = 35;
         rig.cfg.setDriveVersion(QStringLiteral("old"));
@@ -374,7 +348,7 @@ void TestDriveWords::downloadAnswer_data()
         {"stray 94 behind the revision, ACK as 06 00, then C3 00 01", Answer::AckAfterStrayHeader, false, 0},
         {"stale reply text before the download", Answer::StaleText, false, 0},
     };
-    for (const Line& line : kLines)
+    for (const RigLine& line : kRigLines)
         for (const auto& s : shapes)
             QTest::addRow("%s %s: %s", line.port, line.name, s.name)
                 << line.port << line.bytesPerSecond << s.answer << s.fault << s.beeps;
@@ -389,7 +363,7 @@ void TestDriveWords::downloadAnswer()
     QFETCH(Answer, answer);
     QFETCH(bool, fault);
     QFETCH(int, beeps);
-    onRig(port, [&](auto& rig) {
+    OnRig(port, [&](auto& rig) {
         FaultWatch watch(rig.link);
         QSignalSpy shows(&watch, &FaultWatch::showRequested);
         setUp(rig, bytesPerSecond);
@@ -445,7 +419,7 @@ void TestDriveWords::greetingBurstWithStrayHeaders_data()
     QTest::addColumn<QString>("port");
     QTest::addColumn<int>("bytesPerSecond");
     QTest::addColumn<int>("seed");
-    for (const Line& line : kLines)
+    for (const RigLine& line : kRigLines)
         for (const int seed : {1, 2, 3})
             QTest::addRow("%s %s: %d", line.port, line.name, seed) << line.port << line.bytesPerSecond << seed;
 }
@@ -459,7 +433,7 @@ void TestDriveWords::greetingBurstWithStrayHeaders()
     QFETCH(QString, port);
     QFETCH(int, bytesPerSecond);
     QFETCH(int, seed);
-    onRig(port, [&](auto& rig) {
+    OnRig(port, [&](auto& rig) {
         QRandomGenerator rng(static_cast<quint32>(seed));
         QByteArray stream;
         while (stream.size() < 600) {

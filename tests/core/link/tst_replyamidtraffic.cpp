@@ -11,6 +11,7 @@
 #include "FaultWatch.h"
 #include "LinkRig.h"
 #include "PtyLinkRig.h"
+#include "RigLines.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -24,35 +25,6 @@ QByteArray B(std::initializer_list<int> v)
 
 const QByteArray kFault = B({252, 0, 1});     // alarm word 1: motor stalled
 const QByteArray kGreeting = B({255, 4, 42});  // firmware 1.04, model row 1
-
-// Runs the body on a fresh rig of the kind named: "memory" or "pty".
-template <class Body>
-void onRig(const QString& port, Body body)
-{
-    if (port == QLatin1String("memory")) {
-        LinkRig rig;
-        body(rig);
-        return;
-    }
-    PtyLinkRig rig;
-    QVERIFY(rig.drive.isPresent());
-    QCOMPARE(rig.opened, 1);
-    body(rig);
-}
-
-// The lines a table runs on: both ports, replies whole and paced.
-struct Line {
-    const char* port;
-    const char* name;
-    int bytesPerSecond;
-    int chunk;
-};
-const Line kLines[] = {
-    {"memory", "whole", 0, 1},
-    {"memory", "paced", 960, 1},
-    {"pty", "whole", 0, 1},
-    {"pty", "paced", 960, 1},
-};
 
 QByteArray sentAfterImage(const QByteArray& received)
 {
@@ -104,7 +76,7 @@ void TestReplyAmidTraffic::downloadAnswerSharesRead_data()
         {"fault, ACK, fault", kFault, kFault, -1, true, {}, true, {}},
         {"fault, NAK", kFault, {}, 21, false, {"Checksum Error"}, true, {}},
     };
-    for (const Line& line : kLines)
+    for (const RigLine& line : kRigLines)
         for (const auto& s : shapes)
             QTest::addRow("%s %s: %s", line.port, line.name, s.name)
                 << line.port << line.bytesPerSecond << s.before << s.after << s.ack << s.accepted << s.titles
@@ -122,7 +94,7 @@ void TestReplyAmidTraffic::downloadAnswerSharesRead()
     QFETCH(QStringList, titles);
     QFETCH(bool, fault);
     QFETCH(QByteArray, answered);
-    onRig(port, [&](auto& rig) {
+    OnRig(port, [&](auto& rig) {
         FaultWatch watch(rig.link);
         QSignalSpy shows(&watch, &FaultWatch::showRequested);
         rig.cfg.selectModel(1);
@@ -153,7 +125,7 @@ void TestReplyAmidTraffic::queryAnswerSharesRead_data()
     QTest::addColumn<int>("bytesPerSecond");
     QTest::addColumn<bool>("identify");    // else the servo status
     QTest::addColumn<QByteArray>("ahead");  // in the write of the answer
-    for (const Line& line : kLines)
+    for (const RigLine& line : kRigLines)
         for (const bool identify : {true, false})
             for (const auto& [name, ahead] : {std::pair{"greeting", kGreeting}, std::pair{"fault", kFault}})
                 QTest::addRow("%s %s: %s ahead of the %s answer", line.port, line.name, name,
@@ -167,7 +139,7 @@ void TestReplyAmidTraffic::queryAnswerSharesRead()
     QFETCH(int, bytesPerSecond);
     QFETCH(bool, identify);
     QFETCH(QByteArray, ahead);
-    onRig(port, [&](auto& rig) {
+    OnRig(port, [&](auto& rig) {
         FaultWatch watch(rig.link);
         QSignalSpy shows(&watch, &FaultWatch::showRequested);
         rig.drive.lineBytesPerSecond = bytesPerSecond;
@@ -192,7 +164,7 @@ void TestReplyAmidTraffic::greetingMidDownload_data()
 {
     QTest::addColumn<QString>("port");
     QTest::addColumn<int>("bytesPerSecond");
-    for (const Line& line : kLines)
+    for (const RigLine& line : kRigLines)
         QTest::addRow("%s %s", line.port, line.name) << line.port << line.bytesPerSecond;
 }
 
@@ -202,7 +174,7 @@ void TestReplyAmidTraffic::greetingMidDownload()
     // answers "QT" between image bytes, and the drive refuses the image.
     QFETCH(QString, port);
     QFETCH(int, bytesPerSecond);
-    onRig(port, [&](auto& rig) {
+    OnRig(port, [&](auto& rig) {
         rig.cfg.selectModel(1);
         rig.cfg.state().InertiaSet = true;
         rig.cfg.state().SettingsChanged = true;
@@ -236,7 +208,7 @@ void TestReplyAmidTraffic::exchangeStartCutsGreeting_data()
 
     const QByteArray ff04 = B({255, 4});
     const QByteArray ff = B({255});
-    for (const Line& line : kLines) {
+    for (const RigLine& line : kRigLines) {
         const auto row = [&](const char* what, bool upload, bool inPort, const QByteArray& first) {
             QTest::addRow("%s %s: %s", line.port, line.name, what)
                 << line.port << line.bytesPerSecond << upload << inPort << first;
@@ -259,7 +231,7 @@ void TestReplyAmidTraffic::exchangeStartCutsGreeting()
     QFETCH(bool, upload);
     QFETCH(bool, inPort);
     QFETCH(QByteArray, first);
-    onRig(port, [&](auto& rig) {
+    OnRig(port, [&](auto& rig) {
         rig.cfg.selectModel(1);
         rig.cfg.state().InertiaSet = true;
         rig.cfg.state().SettingsChanged = false;
@@ -299,12 +271,19 @@ void TestReplyAmidTraffic::lateImageTail_data()
     QTest::addColumn<QString>("port");
     QTest::addColumn<int>("bytesPerSecond");
     QTest::addColumn<int>("chunk");
-    const Line lines[] = {
+    // Also an adapter that hands the paced bytes over 16 at a time.
+    struct ChunkedLine {
+        const char* port;
+        const char* name;
+        int bytesPerSecond;
+        int chunk;
+    };
+    const ChunkedLine lines[] = {
         {"memory", "whole", 0, 1},          {"memory", "paced", 960, 1},
         {"memory", "paced in 16s", 960, 16}, {"pty", "whole", 0, 1},
         {"pty", "paced", 960, 1},           {"pty", "paced in 16s", 960, 16},
     };
-    for (const Line& line : lines)
+    for (const ChunkedLine& line : lines)
         QTest::addRow("%s %s", line.port, line.name) << line.port << line.bytesPerSecond << line.chunk;
 }
 
@@ -316,7 +295,7 @@ void TestReplyAmidTraffic::lateImageTail()
     QFETCH(QString, port);
     QFETCH(int, bytesPerSecond);
     QFETCH(int, chunk);
-    onRig(port, [&](auto& rig) {
+    OnRig(port, [&](auto& rig) {
         const QByteArray image = SimulatedDrive::sampleImage();
         rig.cfg.state().SettingsChanged = false;
         rig.drive.image = image;
