@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -128,8 +129,15 @@ double benchPlainReader(const Line& line, const QByteArray& bytes, int chunk)
     reader.setBaudRate(QSerialPort::Baud9600);
     if (!reader.open(QIODevice::ReadWrite))
         return -1;
+    // A plain event loop, not the program's waits: nothing runs but the
+    // reader's own answer to each arrival.
+    QEventLoop loop;
     qint64 got = 0;
-    QObject::connect(&reader, &QSerialPort::readyRead, [&] { got += reader.readAll().size(); });
+    QObject::connect(&reader, &QSerialPort::readyRead, [&] {
+        got += reader.readAll().size();
+        if (got >= bytes.size())
+            loop.quit();
+    });
     WaitSeconds(0.2);
     const CpuClock cpu(drive);
     drive.call([&](SimulatedDrive* d, SimulatedTmx*) {
@@ -140,7 +148,8 @@ double benchPlainReader(const Line& line, const QByteArray& bytes, int chunk)
             d->sendPaced(bytes, chunk, 100);
     });
     const double lineSeconds = static_cast<double>(bytes.size()) / LineRate;
-    WaitUntil([&] { return got >= bytes.size(); }, lineSeconds * 3 + 5);
+    QTimer::singleShot(static_cast<int>((lineSeconds * 3 + 5) * 1000), &loop, &QEventLoop::quit);
+    loop.exec();
     return cpu.programPercent();
 }
 
